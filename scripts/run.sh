@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds the program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh run
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+if [[ -x build/release/ui/morvek-dice ]]; then
+    exec build/release/ui/morvek-dice
+fi
+echo "Built the dice rules; the program itself is not there yet."

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "face_generator.h"
 
 // Finds the first clock second whose opening faces satisfy a condition, so a
-// test can stage any roll through the real generator. Returns -1 if none.
+// test can stage any roll through the real generator.
 inline std::int64_t FirstSecondsWhere(int count, const std::function<bool(const std::vector<int>&)>& wanted) {
     dice::FaceGenerator generator;
     std::vector<int> faces(static_cast<std::size_t>(count));
@@ -16,7 +17,7 @@ inline std::int64_t FirstSecondsWhere(int count, const std::function<bool(const 
         for (int& f : faces) f = generator.NextFace();
         if (wanted(faces)) return seed;
     }
-    return -1;
+    throw std::runtime_error("no clock second opens with those faces");
 }
 
 inline std::int64_t SecondsOpeningWith(const std::vector<int>& opening) {

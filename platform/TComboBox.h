@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "controls.h"
+
+// A drop-down list the user can only pick from. Its change signal comes from
+// the user's choice by mouse or keyboard, never from code.
+class TComboBox : public QComboBox, public dice::ListControl {
+    Q_OBJECT
+
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+
+    std::string ListText() const override;
+    void SetListText(const std::string& text) override;
+    void SelectItem(int index) override;
+
+    // Set from the layout.
+    void setFontName(const QString& family);
+    void setFontHeight(int height);
+    void setTextColor(const QColor& color);
+    void setItemHeight(int height);
+
+signals:
+    void changed();
+};

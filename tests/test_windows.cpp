@@ -1,0 +1,450 @@
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "seed_search.h"
+
+namespace {
+
+QStringList Faces() {
+    QStringList out;
+    for (auto* label : Form1->Pool->DieLabels) out << QString::fromStdString(label->CaptionText());
+    return out;
+}
+
+QStringList FaceBlock(std::int64_t seconds, int from, int count) {
+    QStringList out;
+    const auto faces = FacesOf(seconds, from + count);
+    for (int i = from; i < from + count; ++i) out << QString::number(faces[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+// Records and dismisses the next message box shown while `action` runs.
+struct BoxSeen {
+    bool shown = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+BoxSeen WatchForBox(const std::function<void()>& action) {
+    BoxSeen seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {true, box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    action();
+    return seen;
+}
+
+// A window with one button whose handler throws what the test asks for.
+class ThrowingForm : public TForm {
+public:
+    ThrowingForm() : button(new TButton(this)) { ConnectHandler(button, &QPushButton::clicked, this, &ThrowingForm::Click); }
+    void Click(TObject*) {
+        ++calls;
+        if (abort) throw EAbort();
+        throw Exception("The dice fell off the table");
+    }
+    TButton* button;
+    bool abort = false;
+    int calls = 0;
+};
+
+class BrokenForm : public TForm {
+public:
+    BrokenForm() { throw Exception("no layout"); }
+};
+
+}  // namespace
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+    std::int64_t seconds_ = 1;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void main_window_on_first_show();
+    void main_window_layout_data();
+    void main_window_layout();
+    void creation_and_tab_order();
+    void information_window_layout();
+    void blackletter_and_sans_substitutes();
+
+    void roll_button_shows_faces_and_colours();
+    void successes_caption_click_rolls_once();
+    void reroll_button_rerolls_tens();
+    void dice_list_counts_only_at_next_roll();
+    void keys_press_only_the_focused_button();
+
+    void info_swaps_windows_and_ok_restores();
+    void information_window_close_request_acts_as_ok();
+
+    void handler_exception_shows_box_and_loop_goes_on();
+    void abort_shows_nothing();
+    void error_text_full_stop_data();
+    void error_text_full_stop();
+    void failed_form_creation_shows_nothing();
+    void closing_main_form_ends_run();
+};
+
+void TestWindows::init() {
+    seconds_ = 1;
+    Form1 = new TForm1([this] { return seconds_; });
+    Form3 = new TForm3;
+}
+
+void TestWindows::cleanup() {
+    delete Form3;
+    delete Form1;
+    Form3 = nullptr;
+    Form1 = nullptr;
+}
+
+void TestWindows::main_window_on_first_show() {
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(Form1->windowTitle(), "Morvek Dice Pool Generator");
+    QCOMPARE(Form1->size(), QSize(473, 297));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QVERIFY(Form1->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(Form1->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(Faces(), QStringList(10, "  "));
+    QCOMPARE(Form1->LabelSuccess->text(), "0");
+    QCOMPARE(Form1->ComboBoxDice->currentText(), "10");
+    QCOMPARE(Form1->ComboBoxDiff->currentText(), "4");
+    QCOMPARE(QApplication::focusWidget(), Form1->ComboBoxDice);
+    QCOMPARE(Form1->Image1->Picture().size(), QSize(480, 300));
+    QVERIFY(!Form3->isVisible());
+}
+
+void TestWindows::main_window_layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");  // labels: left and top only, they size to their captions
+    QTest::addColumn<int>("fontPixels");
+    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 477, 297) << 0;
+    QTest::newRow("Label1") << "Label1" << QRect(16, 0, 0, 0) << 30;
+    QTest::newRow("Label8") << "Label8" << QRect(344, 0, 0, 0) << 30;
+    QTest::newRow("Label9") << "Label9" << QRect(392, 0, 0, 0) << 30;
+    QTest::newRow("Label10") << "Label10" << QRect(432, 0, 0, 0) << 30;
+    QTest::newRow("Label11") << "Label11" << QRect(16, 160, 0, 0) << 23;
+    QTest::newRow("Label12") << "Label12" << QRect(16, 64, 0, 0) << 27;
+    QTest::newRow("LabelSuccess") << "LabelSuccess" << QRect(152, 56, 0, 0) << 33;
+    QTest::newRow("Label14") << "Label14" << QRect(16, 112, 0, 0) << 23;
+    QTest::newRow("ButtonRoll") << "ButtonRoll" << QRect(352, 120, 113, 25) << 17;
+    QTest::newRow("ButtonReRoll") << "ButtonReRoll" << QRect(352, 168, 113, 25) << 17;
+    QTest::newRow("Button1") << "Button1" << QRect(368, 256, 81, 25) << 17;
+    QTest::newRow("Button2") << "Button2" << QRect(24, 256, 75, 25) << 17;
+    QTest::newRow("ComboBoxDice") << "ComboBoxDice" << QRect(144, 112, 49, 29) << 17;
+    QTest::newRow("ComboBoxDiff") << "ComboBoxDiff" << QRect(144, 160, 49, 29) << 17;
+}
+
+void TestWindows::main_window_layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(int, fontPixels);
+    auto* w = Form1->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->pos(), rect.topLeft());
+    if (rect.width() > 0) QCOMPARE(w->size(), rect.size());
+    if (fontPixels > 0) QCOMPARE(w->font().pixelSize(), fontPixels);
+    if (auto* label = qobject_cast<TLabel*>(w)) {
+        const QFontMetrics m(label->font());
+        const QString shown = label->text().isEmpty() ? " " : label->text();
+        QCOMPARE(label->size(), QSize(m.horizontalAdvance(shown), m.height()));
+        QCOMPARE(TextColour(label), QColor(Qt::white));
+        QVERIFY(!label->autoFillBackground());
+    }
+}
+
+void TestWindows::creation_and_tab_order() {
+    QStringList created;
+    for (QObject* child : Form1->children())
+        if (child->isWidgetType()) created << child->objectName();
+    QCOMPARE(created, (QStringList{"Image1", "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
+                                   "Label8", "Label10", "Label9", "Label11", "Label12", "LabelSuccess", "Label14",
+                                   "ButtonRoll", "ButtonReRoll", "Button1", "Button2", "ComboBoxDice",
+                                   "ComboBoxDiff"}));
+
+    QStringList tabs;
+    QWidget* w = Form1->ComboBoxDice;
+    for (int i = 0; i < 6; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+        tabs << w->objectName();
+    }
+    QCOMPARE(tabs, (QStringList{"ComboBoxDice", "ComboBoxDiff", "ButtonRoll", "ButtonReRoll", "Button1", "Button2"}));
+
+    QStringList items;
+    for (int i = 0; i < Form1->ComboBoxDice->count(); ++i) items << Form1->ComboBoxDice->itemText(i);
+    QCOMPARE(items, (QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    QCOMPARE(Form1->ComboBoxDiff->count(), 9);
+    QCOMPARE(Form1->ComboBoxDiff->itemText(8), "2");
+    QVERIFY(!Form1->ComboBoxDice->isEditable());
+    QCOMPARE(Form1->ComboBoxDice->maxVisibleItems(), 8);
+    for (auto* b : Form1->findChildren<QPushButton*>()) QVERIFY(!b->autoDefault() && !b->isDefault());
+}
+
+void TestWindows::information_window_layout() {
+    QCOMPARE(Form3->windowTitle(), "Information");
+    QCOMPARE(Form3->size(), QSize(322, 448));
+    QVERIFY(!(Form3->windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(Form3->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(Form3->Image1->size(), QSize(320, 240));
+    const QList<std::tuple<TLabel*, QPoint, QString, QColor, bool>> labels{
+        {Form3->Label1, {48, 256}, "Morvek Dice Pool Generator", Qt::red, false},
+        {Form3->Label2, {32, 296}, "Analysis, Development and Testing", Qt::blue, true},
+        {Form3->Label3, {80, 320}, "By Ostrelin (Right)", Qt::white, false},
+        {Form3->Label4, {96, 352}, "Design Consultant", Qt::blue, true},
+        {Form3->Label5, {104, 376}, "Varquist (Left)", Qt::white, false},
+    };
+    for (const auto& [label, pos, text, colour, bold] : labels) {
+        QCOMPARE(label->pos(), pos);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(TextColour(label), colour);
+        QCOMPARE(label->font().bold(), bold);
+    }
+    QCOMPARE(Form3->Button1->geometry(), QRect(120, 416, 75, 25));
+    QCOMPARE(Form3->Button1->text(), "OK");
+}
+
+void TestWindows::blackletter_and_sans_substitutes() {
+    QCOMPARE(Form1->Label12->fontInfo().family(), "Blankenburg_UNZ1A");
+    QCOMPARE(Form1->ButtonRoll->fontInfo().family(), "Blankenburg_UNZ1A");
+    QCOMPARE(Form3->Label1->fontInfo().family(), "Blankenburg_UNZ1A");
+    QCOMPARE(Form3->Label3->fontInfo().family(), "Liberation Sans");
+}
+
+void TestWindows::roll_button_shows_faces_and_colours() {
+    seconds_ = FirstSecondsWhere(10, [](const std::vector<int>& f) { return f[0] == 0 && f[1] == 1 && f[2] == 5; });
+    Form1->Show();
+    QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+    const QStringList first = FaceBlock(seconds_, 0, 10);
+    QCOMPARE(Faces(), first);
+    QCOMPARE(TextColour(Form1->Label1), QColor(Qt::blue));
+    QCOMPARE(TextColour(Form1->Label2), QColor(Qt::red));
+    QCOMPARE(TextColour(Form1->Label3), QColor(Qt::white));
+    QCOMPARE(Form1->LabelSuccess->text(), QString::number(Form1->Pool->SuccessCount - Form1->Pool->OnesCount));
+    QCOMPARE(Form1->LabelSuccess->pos(), QPoint(152, 56));
+
+    const std::int64_t firstSecond = seconds_;
+    seconds_ = 0;  // the clock seeds only once: the next Roll continues the sequence
+    QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+    QCOMPARE(Faces(), FaceBlock(firstSecond, 10, 10));
+}
+
+void TestWindows::successes_caption_click_rolls_once() {
+    Form1->Show();
+    const QPoint inside(5, 5);
+    QTest::mousePress(Form1->Label12, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(Form1->Label12, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(Faces(), QStringList(10, "  "));
+
+    // A double-click arrives as press, release, double-click, release.
+    QTest::mouseClick(Form1->Label12, Qt::LeftButton, {}, inside);
+    QTest::mouseDClick(Form1->Label12, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(Form1->Label12, Qt::LeftButton, {}, inside);
+    QCOMPARE(Faces(), FaceBlock(1, 0, 10));
+
+    QTest::mouseClick(Form1->Label12, Qt::LeftButton, {}, inside);
+    QCOMPARE(Faces(), FaceBlock(1, 10, 10));  // exactly one Roll came before
+}
+
+void TestWindows::reroll_button_rerolls_tens() {
+    seconds_ = SecondsOpeningWith({0, 3, 7});
+    Form1->ComboBoxDice->setFocus();
+    for (int i = 0; i < 8; ++i) QTest::keyClick(Form1->ComboBoxDice, Qt::Key_Down);
+    QCOMPARE(Form1->Pool->DiceCount, 2);
+    QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+    QCOMPARE(Faces().mid(0, 2), (QStringList{"0", "3"}));
+    QTest::mouseClick(Form1->ButtonReRoll, Qt::LeftButton);
+    QCOMPARE(Faces().mid(0, 2), (QStringList{"7", "3"}));
+    QCOMPARE(Form1->LabelSuccess->text(), "2");
+}
+
+void TestWindows::dice_list_counts_only_at_next_roll() {
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+    const QStringList rolled = Faces();
+
+    Form1->ComboBoxDice->setFocus();
+    QTest::keyClick(Form1->ComboBoxDice, Qt::Key_Down);
+    QCOMPARE(Form1->ComboBoxDice->currentText(), "9");
+    QCOMPARE(Form1->Pool->DiceCount, 9);
+    QCOMPARE(Faces(), rolled);
+
+    Form1->ComboBoxDice->SelectItem(5);  // from code: no change event
+    QCOMPARE(Form1->Pool->DiceCount, 9);
+
+    QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+    QCOMPARE(Faces().mid(0, 9), FaceBlock(1, 10, 9));
+    QCOMPARE(Faces().last(), "");
+}
+
+void TestWindows::keys_press_only_the_focused_button() {
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), Form1->ComboBoxDice);
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(Form1->ComboBoxDice, key);
+    QTest::keyClick(Form1->ComboBoxDiff, Qt::Key_Return);
+    QCOMPARE(Faces(), QStringList(10, "  "));
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form3->isVisible());
+
+    Form1->ButtonRoll->setFocus();
+    QTest::keyClick(Form1->ButtonRoll, Qt::Key_Return);
+    QCOMPARE(Faces(), FaceBlock(1, 0, 10));
+    QTest::keyClick(Form1->ButtonRoll, Qt::Key_Space);
+    QCOMPARE(Faces(), FaceBlock(1, 10, 10));
+}
+
+void TestWindows::info_swaps_windows_and_ok_restores() {
+    seconds_ = SecondsOpeningWith({0, 1, 1});
+    Form1->Show();
+    Form1->ComboBoxDiff->setCurrentIndex(2);  // "8"
+    QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+    const QStringList faces = Faces();
+    const QString tally = Form1->LabelSuccess->text();
+    const QColor firstColour = TextColour(Form1->Label1);
+
+    bool bothVisible = false;
+    struct ShowWatch : QObject {
+        bool* flag;
+        explicit ShowWatch(bool* f) : flag(f) {}
+        bool eventFilter(QObject* shown, QEvent* e) override {
+            if (e->type() == QEvent::Show && (shown == Form3 ? Form1 : static_cast<TForm*>(Form3))->isVisible())
+                *flag = true;
+            return false;
+        }
+    } watch(&bothVisible);
+    Form3->installEventFilter(&watch);
+    Form1->installEventFilter(&watch);
+
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(Form3->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QCOMPARE(QApplication::focusWidget(), Form3->Button1);
+
+    QTest::keyClick(Form3->Button1, Qt::Key_Return);
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(!bothVisible);
+    QCOMPARE(Faces(), faces);
+    QCOMPARE(Form1->LabelSuccess->text(), tally);
+    QCOMPARE(TextColour(Form1->Label1), firstColour);
+    QCOMPARE(Form1->ComboBoxDiff->currentText(), "8");
+    QCOMPARE(Form1->ComboBoxDice->currentText(), "10");
+
+    // It can be opened again any number of times.
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QTest::mouseClick(Form3->Button1, Qt::LeftButton);
+    QVERIFY(Form1->isVisible() && !Form3->isVisible());
+}
+
+void TestWindows::information_window_close_request_acts_as_ok() {
+    Form1->Show();
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QVERIFY(Form3->isVisible());
+    Form3->close();
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(Form1->isVisible());
+}
+
+void TestWindows::handler_exception_shows_box_and_loop_goes_on() {
+    ThrowingForm form;
+    form.show();
+    const BoxSeen seen = WatchForBox([&] { QTest::mouseClick(form.button, Qt::LeftButton); });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, Application->Title);
+    QCOMPARE(seen.text, "The dice fell off the table.");
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+
+    // The next event is handled as usual.
+    const BoxSeen again = WatchForBox([&] { QTest::mouseClick(form.button, Qt::LeftButton); });
+    QVERIFY(again.shown);
+    QCOMPARE(form.calls, 2);
+    QVERIFY(QWidget::mouseGrabber() == nullptr);
+}
+
+void TestWindows::abort_shows_nothing() {
+    ThrowingForm form;
+    form.abort = true;
+    form.show();
+    const BoxSeen seen = WatchForBox([&] {
+        QTest::mouseClick(form.button, Qt::LeftButton);
+        QTest::qWait(50);
+    });
+    QVERIFY(!seen.shown);
+    QCOMPARE(form.calls, 1);
+}
+
+void TestWindows::error_text_full_stop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Bad roll" << "Bad roll.";
+    QTest::newRow("digit") << "Error 42" << "Error 42.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("exclamation") << "Botch!" << "Botch!";
+    QTest::newRow("bracket") << "(oops)" << "(oops)";
+    QTest::newRow("blank") << "trailing " << "trailing ";
+    QTest::newRow("slash sorts after") << "a/b/" << "a/b/.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWindows::error_text_full_stop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorText(message.toStdString()), shown);
+}
+
+void TestWindows::failed_form_creation_shows_nothing() {
+    BrokenForm* broken = nullptr;
+    const auto before = QApplication::topLevelWidgets().size();
+    QVERIFY_THROWS_EXCEPTION(Exception, Application->CreateForm(&broken));
+    QCOMPARE(broken, nullptr);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before);
+    QCOMPARE(Application->MainForm(), nullptr);
+}
+
+void TestWindows::closing_main_form_ends_run() {
+    TForm* main = nullptr;
+    Application->CreateForm(&main);
+    QCOMPARE(Application->MainForm(), main);
+    bool ended = false;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(main->isVisible());
+        main->close();
+    });
+    QTimer::singleShot(5000, [&] {
+        if (!ended) QApplication::exit(1);
+    });
+    Application->Run();
+    ended = true;
+    QVERIFY(!main->isVisible());
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.Initialize();
+    application.Title = "Morvek Dice Pool Generator";
+    TestWindows tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_windows.moc"

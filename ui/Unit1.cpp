@@ -1,0 +1,43 @@
+#include "Unit1.h"
+
+#include <cstdlib>
+
+#include "TApplication.h"
+#include "Unit3.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(dice::Clock clock) {
+    setupUi(this);
+    FinishLayout();
+
+    ConnectHandler(ButtonRoll, &QPushButton::clicked, this, &TForm1::ButtonRollClick);
+    ConnectHandler(Label12, &TLabel::clicked, this, &TForm1::ButtonRollClick);
+    ConnectHandler(ButtonReRoll, &QPushButton::clicked, this, &TForm1::ButtonReRollClick);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    ConnectHandler(ComboBoxDice, &TComboBox::changed, this, &TForm1::ComboBoxDiceChange);
+
+    dice::PoolControls controls{{Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10},
+                                LabelSuccess,
+                                ComboBoxDice,
+                                ComboBoxDiff};
+    Pool = std::make_unique<dice::DicePool>(controls, std::move(clock));
+    Pool->InitPool();
+
+    ComboBoxDice->setFocus();  // the arrow keys change the dice count as soon as the window opens
+}
+
+void TForm1::ButtonRollClick(TObject*) { Pool->Roll(); }
+
+void TForm1::ButtonReRollClick(TObject*) { Pool->ReRollTens(); }
+
+// Quit ends the process at once, with no close handling.
+void TForm1::Button1Click(TObject*) { std::exit(EXIT_SUCCESS); }
+
+void TForm1::Button2Click(TObject*) {
+    Form1->Hide();
+    Form3->Show();
+}
+
+void TForm1::ComboBoxDiceChange(TObject*) { Pool->DiceCountChanged(); }

@@ -1,0 +1,19 @@
+#include "WinMain.h"
+
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    try {
+        Application->Initialize();
+        Application->Title = "Morvek Dice Pool Generator";
+        Application->CreateForm(&Form1);
+        Application->CreateForm(&Form3);
+        Application->Run();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+        return 1;  // so a launcher or script can tell the program never started
+    }
+    return 0;
+}

@@ -6,7 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-if [[ -x build/release/ui/morvek-dice ]]; then
-    exec build/release/ui/morvek-dice
-fi
-echo "Built the dice rules; the program itself is not there yet."
+exec build/release/ui/morvek-dice

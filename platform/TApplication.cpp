@@ -28,8 +28,7 @@ private:
     TApplication* owner_;
 };
 
-TApplication::TApplication(int& argc, char** argv)
-    : app_(std::make_unique<EventLoop>(argc, argv, this)) {
+TApplication::TApplication(int& argc, char** argv) : app_(std::make_unique<EventLoop>(argc, argv, this)) {
     app_->setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
     Application = this;
 }

@@ -58,9 +58,8 @@ extern TApplication* Application;
 // call dispatched through the application's exception handling.
 template <class Sender, class Signal, class Form>
 void ConnectHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)(TObject*)) {
-    QObject::connect(sender, signal, form, [sender, form, handler] {
-        Application->Dispatch([&] { (form->*handler)(sender); });
-    });
+    QObject::connect(sender, signal, form,
+                     [sender, form, handler] { Application->Dispatch([&] { (form->*handler)(sender); }); });
 }
 
 // The text the error box shows for a message.

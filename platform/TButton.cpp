@@ -14,7 +14,8 @@ void TButton::setFontName(const QString& family) { font_props::SetName(this, fam
 void TButton::setFontHeight(int height) { font_props::SetHeight(this, height); }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
         click();
         return;
     }

@@ -43,4 +43,6 @@ void TComboBox::setTextColor(const QColor& color) {
     setPalette(p);
 }
 
-void TComboBox::setItemHeight(int height) { view()->setItemDelegate(new FixedHeightDelegate(height, view())); }
+void TComboBox::setItemHeight(int height) {
+    view()->setItemDelegate(new FixedHeightDelegate(height, view()));
+}

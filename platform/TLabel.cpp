@@ -43,7 +43,9 @@ void TLabel::setTextColor(const QColor& color) {
     setPalette(p);
 }
 
-void TLabel::setCentred(bool centred) { setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter); }
+void TLabel::setCentred(bool centred) {
+    setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressed_ = true;
@@ -51,7 +53,8 @@ void TLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     QLabel::mouseReleaseEvent(event);
     if (click) emit clicked();

@@ -27,13 +27,17 @@ void TestNumberText::parse_data() {
     QTest::newRow("blank after sign") << QByteArray("- 5") << 0;
     QTest::newRow("two signs") << QByteArray("+-3") << 0;
     QTest::newRow("all six blanks") << QByteArray(" \t\n\v\f\r12") << 12;
-    QTest::newRow("no-break space is not blank") << QByteArray("\xC2\xA0" "3") << 0;
+    QTest::newRow("no-break space is not blank") << QByteArray(
+                                                        "\xC2\xA0"
+                                                        "3")
+                                                 << 0;
     QTest::newRow("stops at first non-digit") << QByteArray("12ab3") << 12;
     QTest::newRow("trailing blanks") << QByteArray("5  ") << 5;
     QTest::newRow("leading zeros") << QByteArray("007") << 7;
     QTest::newRow("int max") << QByteArray("2147483647") << std::numeric_limits<int>::max();
     QTest::newRow("int min") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
-    QTest::newRow("too big saturates") << QByteArray("99999999999999999999") << std::numeric_limits<int>::max();
+    QTest::newRow("too big saturates")
+        << QByteArray("99999999999999999999") << std::numeric_limits<int>::max();
     QTest::newRow("too small saturates") << QByteArray("-99999999999") << std::numeric_limits<int>::min();
 }
 

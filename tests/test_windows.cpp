@@ -51,7 +51,9 @@ BoxSeen WatchForBox(const std::function<void()>& action) {
 // A window with one button whose handler throws what the test asks for.
 class ThrowingForm : public TForm {
 public:
-    ThrowingForm() : button(new TButton(this)) { ConnectHandler(button, &QPushButton::clicked, this, &ThrowingForm::Click); }
+    ThrowingForm() : button(new TButton(this)) {
+        ConnectHandler(button, &QPushButton::clicked, this, &ThrowingForm::Click);
+    }
     void Click(TObject*) {
         ++calls;
         if (abort) throw EAbort();
@@ -129,7 +131,10 @@ void TestWindows::main_window_on_first_show() {
     QCOMPARE(Form1->ComboBoxDiff->currentText(), "4");
     QCOMPARE(QApplication::focusWidget(), Form1->ComboBoxDice);
     QCOMPARE(Form1->Image1->Picture().size(), QSize(480, 300));
+    QCOMPARE(Form1->pos(), QPoint(254, 210));
+    QCOMPARE(Form3->pos(), QPoint(325, 136));
     QVERIFY(!Form3->isVisible());
+    QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(29, 29)));
 }
 
 void TestWindows::main_window_layout_data() {
@@ -175,10 +180,11 @@ void TestWindows::creation_and_tab_order() {
     QStringList created;
     for (QObject* child : Form1->children())
         if (child->isWidgetType()) created << child->objectName();
-    QCOMPARE(created, (QStringList{"Image1", "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
-                                   "Label8", "Label10", "Label9", "Label11", "Label12", "LabelSuccess", "Label14",
-                                   "ButtonRoll", "ButtonReRoll", "Button1", "Button2", "ComboBoxDice",
-                                   "ComboBoxDiff"}));
+    QCOMPARE(created,
+             (QStringList{"Image1",  "Label1",       "Label2",      "Label3",     "Label4",       "Label5",
+                          "Label6",  "Label7",       "Label8",      "Label10",    "Label9",       "Label11",
+                          "Label12", "LabelSuccess", "Label14",     "ButtonRoll", "ButtonReRoll", "Button1",
+                          "Button2", "ComboBoxDice", "ComboBoxDiff"}));
 
     QStringList tabs;
     QWidget* w = Form1->ComboBoxDice;
@@ -186,7 +192,8 @@ void TestWindows::creation_and_tab_order() {
         while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
         tabs << w->objectName();
     }
-    QCOMPARE(tabs, (QStringList{"ComboBoxDice", "ComboBoxDiff", "ButtonRoll", "ButtonReRoll", "Button1", "Button2"}));
+    QCOMPARE(tabs, (QStringList{"ComboBoxDice", "ComboBoxDiff", "ButtonRoll", "ButtonReRoll", "Button1",
+                                "Button2"}));
 
     QStringList items;
     for (int i = 0; i < Form1->ComboBoxDice->count(); ++i) items << Form1->ComboBoxDice->itemText(i);
@@ -229,7 +236,8 @@ void TestWindows::blackletter_and_sans_substitutes() {
 }
 
 void TestWindows::roll_button_shows_faces_and_colours() {
-    seconds_ = FirstSecondsWhere(10, [](const std::vector<int>& f) { return f[0] == 0 && f[1] == 1 && f[2] == 5; });
+    seconds_ =
+        FirstSecondsWhere(10, [](const std::vector<int>& f) { return f[0] == 0 && f[1] == 1 && f[2] == 5; });
     Form1->Show();
     QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
     const QStringList first = FaceBlock(seconds_, 0, 10);
@@ -237,7 +245,8 @@ void TestWindows::roll_button_shows_faces_and_colours() {
     QCOMPARE(TextColour(Form1->Label1), QColor(Qt::blue));
     QCOMPARE(TextColour(Form1->Label2), QColor(Qt::red));
     QCOMPARE(TextColour(Form1->Label3), QColor(Qt::white));
-    QCOMPARE(Form1->LabelSuccess->text(), QString::number(Form1->Pool->SuccessCount - Form1->Pool->OnesCount));
+    QCOMPARE(Form1->LabelSuccess->text(),
+             QString::number(Form1->Pool->SuccessCount - Form1->Pool->OnesCount));
     QCOMPARE(Form1->LabelSuccess->pos(), QPoint(152, 56));
 
     const std::int64_t firstSecond = seconds_;
@@ -299,7 +308,8 @@ void TestWindows::keys_press_only_the_focused_button() {
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(QApplication::focusWidget(), Form1->ComboBoxDice);
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(Form1->ComboBoxDice, key);
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(Form1->ComboBoxDice, key);
     QTest::keyClick(Form1->ComboBoxDiff, Qt::Key_Return);
     QCOMPARE(Faces(), QStringList(10, "  "));
     QVERIFY(Form1->isVisible());
@@ -326,7 +336,8 @@ void TestWindows::info_swaps_windows_and_ok_restores() {
         bool* flag;
         explicit ShowWatch(bool* f) : flag(f) {}
         bool eventFilter(QObject* shown, QEvent* e) override {
-            if (e->type() == QEvent::Show && (shown == Form3 ? Form1 : static_cast<TForm*>(Form3))->isVisible())
+            if (e->type() == QEvent::Show &&
+                (shown == Form3 ? Form1 : static_cast<TForm*>(Form3))->isVisible())
                 *flag = true;
             return false;
         }
@@ -397,14 +408,22 @@ void TestWindows::abort_shows_nothing() {
 void TestWindows::error_text_full_stop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Bad roll" << "Bad roll.";
-    QTest::newRow("digit") << "Error 42" << "Error 42.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation") << "Botch!" << "Botch!";
-    QTest::newRow("bracket") << "(oops)" << "(oops)";
-    QTest::newRow("blank") << "trailing " << "trailing ";
-    QTest::newRow("slash sorts after") << "a/b/" << "a/b/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Bad roll"
+                            << "Bad roll.";
+    QTest::newRow("digit") << "Error 42"
+                           << "Error 42.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Botch!"
+                                 << "Botch!";
+    QTest::newRow("bracket") << "(oops)"
+                             << "(oops)";
+    QTest::newRow("blank") << "trailing "
+                           << "trailing ";
+    QTest::newRow("slash sorts after") << "a/b/"
+                                       << "a/b/.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestWindows::error_text_full_stop() {

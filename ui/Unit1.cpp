@@ -18,10 +18,11 @@ TForm1::TForm1(dice::Clock clock) {
     ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ConnectHandler(ComboBoxDice, &TComboBox::changed, this, &TForm1::ComboBoxDiceChange);
 
-    dice::PoolControls controls{{Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10},
-                                LabelSuccess,
-                                ComboBoxDice,
-                                ComboBoxDiff};
+    dice::PoolControls controls{
+        {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10},
+        LabelSuccess,
+        ComboBoxDice,
+        ComboBoxDiff};
     Pool = std::make_unique<dice::DicePool>(controls, std::move(clock));
     Pool->InitPool();
 

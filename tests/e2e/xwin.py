@@ -1,0 +1,100 @@
+"""Finding, reading and clicking the program's X11 windows from outside, as a user would."""
+import subprocess
+import sys
+import time
+
+from Xlib import X, display, protocol
+from Xlib.ext import xtest
+
+TITLE = "Morvek Dice Pool Generator"
+dpy = display.Display()
+root = dpy.screen().root
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def windows():
+    """Every window below the root, depth first."""
+    stack = [root]
+    while stack:
+        w = stack.pop()
+        for child in w.query_tree().children:
+            yield child
+            stack.append(child)
+
+
+def title_of(w):
+    try:
+        prop = w.get_full_property(dpy.get_atom("_NET_WM_NAME"), dpy.get_atom("UTF8_STRING"))
+        return prop.value.decode() if prop else w.get_wm_name()
+    except Exception:
+        return None
+
+
+def wait_for(predicate, what, timeout=10.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def find(title, mapped=True):
+    def look():
+        for w in windows():
+            if title_of(w) == title and (w.get_attributes().map_state == X.IsViewable) == mapped:
+                return w
+        return None
+    return wait_for(look, f"{'mapped' if mapped else 'unmapped'} window {title!r}")
+
+
+def origin(w):
+    pos = w.translate_coords(root, 0, 0)
+    return -pos.x, -pos.y
+
+
+def click(w, x, y):
+    ox, oy = origin(w)
+    xtest.fake_input(dpy, X.MotionNotify, x=ox + x, y=oy + y)
+    xtest.fake_input(dpy, X.ButtonPress, 1)
+    xtest.fake_input(dpy, X.ButtonRelease, 1)
+    dpy.sync()
+
+
+def pixels(w, x, y, width, height):
+    return w.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+
+
+def start(program):
+    proc = subprocess.Popen([program])
+    main = find(TITLE)
+    return proc, main
+
+
+def wait_exit(proc):
+    try:
+        return proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("program did not end")
+
+
+
+
+def property_values(w, name, kind=None):
+    prop = w.get_full_property(dpy.get_atom(name), kind if kind is not None else X.AnyPropertyType)
+    return prop.value if prop else None
+
+
+def send_close(w):
+    """What a window manager sends when the user closes a window."""
+    event = protocol.event.ClientMessage(
+        window=w, client_type=dpy.get_atom("WM_PROTOCOLS"),
+        data=(32, [dpy.get_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    w.send_event(event)
+    dpy.sync()

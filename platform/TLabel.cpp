@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "TFontProps.h"
 
@@ -10,7 +11,14 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 void TLabel::AdjustToCaption() {
     const QFontMetrics metrics(font());
     const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-    resize(metrics.horizontalAdvance(shown), metrics.height());
+    const int advance = metrics.horizontalAdvance(shown);
+    // Glyphs may reach past the advance (blackletter capitals do); widen by
+    // that much so no ink is cut, keeping the left edge where it is.
+    const QRect ink = metrics.boundingRect(shown);
+    const int left = std::max(0, -ink.left());
+    const int right = std::max(0, ink.right() + 1 - advance);
+    setContentsMargins(left, 0, right, 0);
+    resize(left + advance + right, metrics.height());
 }
 
 std::string TLabel::CaptionText() const { return text().toStdString(); }

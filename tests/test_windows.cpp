@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +94,7 @@ private slots:
     void dice_list_counts_only_at_next_roll();
     void keys_press_only_the_focused_button();
 
+    void accessible_names_and_spoken_faces();
     void info_swaps_windows_and_ok_restores();
     void information_window_close_request_acts_as_ok();
 
@@ -170,7 +172,9 @@ void TestWindows::main_window_layout() {
     if (auto* label = qobject_cast<TLabel*>(w)) {
         const QFontMetrics m(label->font());
         const QString shown = label->text().isEmpty() ? " " : label->text();
-        QCOMPARE(label->size(), QSize(m.horizontalAdvance(shown), m.height()));
+        // As wide as its caption (plus any overhanging ink), as high as the font.
+        QCOMPARE(label->contentsRect().width(), m.horizontalAdvance(shown));
+        QCOMPARE(label->height(), m.height());
         QCOMPARE(TextColour(label), QColor(Qt::white));
         QVERIFY(!label->autoFillBackground());
     }
@@ -320,6 +324,53 @@ void TestWindows::keys_press_only_the_focused_button() {
     QCOMPARE(Faces(), FaceBlock(1, 0, 10));
     QTest::keyClick(Form1->ButtonRoll, Qt::Key_Space);
     QCOMPARE(Faces(), FaceBlock(1, 10, 10));
+}
+
+void TestWindows::accessible_names_and_spoken_faces() {
+    auto text = [](QWidget* w, QAccessible::Text t) {
+        return QAccessible::queryAccessibleInterface(w)->text(t);
+    };
+    // On Linux a list is named by the caption that labels it; its own name is its value.
+    auto labelledBy = [](QWidget* w) {
+        const auto relations = QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label);
+        return relations.isEmpty() ? QString() : relations.first().first->text(QAccessible::Name);
+    };
+    QCOMPARE(labelledBy(Form1->ComboBoxDice), "Dice");
+    QCOMPARE(labelledBy(Form1->ComboBoxDiff), "Difficulty");
+    const QList<std::pair<QWidget*, QString>> named{
+        {Form1->ButtonRoll, "Roll"},
+        {Form1->ButtonReRoll, "ReRoll Tens"},
+        {Form1->Button1, "Quit"},
+        {Form1->Button2, "Info"},
+        {Form1->Label12, "Successes"},
+        {Form1->Label14, "Dice"},
+        {Form1->Label11, "Difficulty"},
+        {Form3->Button1, "OK"},
+        {Form3->Label3, "By Ostrelin (Right)"},
+    };
+    for (const auto& [widget, name] : named) QCOMPARE(text(widget, QAccessible::Name), name);
+    QCOMPARE(text(Form1->ComboBoxDice, QAccessible::Value), "10");
+    QCOMPARE(text(Form1->Label4, QAccessible::Description), "Die 4");
+
+    seconds_ = SecondsOpeningWith({0, 1, 5});
+    Form1->Show();
+    for (int i = 0; i < 7; ++i) QTest::keyClick(Form1->ComboBoxDice, Qt::Key_Down);
+    QCOMPARE(text(Form1->ComboBoxDice, QAccessible::Value), "3");
+
+    QAccessibleInterface* roll = QAccessible::queryAccessibleInterface(Form1->ButtonRoll);
+    roll->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(Faces().mid(0, 3), (QStringList{"0", "1", "5"}));
+
+    const QList<std::tuple<QWidget*, QString, QString>> spoken{
+        {Form1->Label1, "0", "Die 1, ten"},
+        {Form1->Label2, "1", "Die 2, one"},
+        {Form1->Label3, "5", "Die 3"},
+        {Form1->LabelSuccess, "1", "Successes"},
+    };
+    for (const auto& [label, name, description] : spoken) {
+        QCOMPARE(text(label, QAccessible::Name), name);
+        QCOMPARE(text(label, QAccessible::Description), description);
+    }
 }
 
 void TestWindows::info_swaps_windows_and_ok_restores() {

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "TApplication.h"
@@ -18,20 +19,25 @@ TForm1::TForm1(dice::Clock clock) {
     ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     ConnectHandler(ComboBoxDice, &TComboBox::changed, this, &TForm1::ComboBoxDiceChange);
 
-    dice::PoolControls controls{
-        {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10},
-        LabelSuccess,
-        ComboBoxDice,
-        ComboBoxDiff};
+    faceLabels_ = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10};
+    dice::PoolControls controls{{}, LabelSuccess, ComboBoxDice, ComboBoxDiff};
+    std::copy(faceLabels_.begin(), faceLabels_.end(), controls.dieLabels.begin());
     Pool = std::make_unique<dice::DicePool>(controls, std::move(clock));
     Pool->InitPool();
+    DescribeFaces();
 
     ComboBoxDice->setFocus();  // the arrow keys change the dice count as soon as the window opens
 }
 
-void TForm1::ButtonRollClick(TObject*) { Pool->Roll(); }
+void TForm1::ButtonRollClick(TObject*) {
+    Pool->Roll();
+    DescribeFaces();
+}
 
-void TForm1::ButtonReRollClick(TObject*) { Pool->ReRollTens(); }
+void TForm1::ButtonReRollClick(TObject*) {
+    Pool->ReRollTens();
+    DescribeFaces();
+}
 
 // Quit ends the process at once, with no close handling.
 void TForm1::Button1Click(TObject*) { std::exit(EXIT_SUCCESS); }
@@ -42,3 +48,13 @@ void TForm1::Button2Click(TObject*) {
 }
 
 void TForm1::ComboBoxDiceChange(TObject*) { Pool->DiceCountChanged(); }
+
+void TForm1::DescribeFaces() {
+    for (int slot = 0; slot < dice::kSlots; ++slot) {
+        TLabel* label = faceLabels_[static_cast<std::size_t>(slot)];
+        QString description = QStringLiteral("Die %1").arg(slot + 1);
+        if (label->text() == "0") description += QStringLiteral(", ten");
+        if (label->text() == "1") description += QStringLiteral(", one");
+        if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "TForm.h"
@@ -20,6 +21,13 @@ public:
     void ComboBoxDiceChange(TObject* Sender);
 
     std::unique_ptr<dice::DicePool> Pool;  // the dice state, for the life of the window
+
+private:
+    // Screen readers hear the slot of each face, and tens and ones by name,
+    // so the colours are not the only cue.
+    void DescribeFaces();
+
+    std::array<TLabel*, dice::kSlots> faceLabels_{};  // Label1 .. Label10 in slot order
 };
 
 extern TForm1* Form1;

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 
 #include "TApplication.h"
-#include "TLabel.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent) { setCloseBox(true); }
 
@@ -30,10 +29,7 @@ void TForm::setBackgroundColor(const QColor& color) {
     setAutoFillBackground(true);
 }
 
-void TForm::FinishLayout() {
-    setFixedSize(size());
-    for (TLabel* label : findChildren<TLabel*>()) label->AdjustToCaption();
-}
+void TForm::FinishLayout() { setFixedSize(size()); }
 
 void TForm::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -21,7 +21,7 @@ public:
     void setBackgroundColor(const QColor& color);
 
 protected:
-    // Call once the layout is applied: fixes the size and fits every label to its caption.
+    // Call once the layout is applied: the window keeps the size it was laid out with.
     void FinishLayout();
     // Closing the main form ends the application; any other form is hidden.
     void closeEvent(QCloseEvent* event) override;

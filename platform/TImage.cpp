@@ -1,5 +1,6 @@
 #include "TImage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
@@ -15,7 +16,8 @@ void TImage::setAutoSize(bool autoSize) {
     if (autoSize_ && !picture_.isNull()) resize(picture_.deviceIndependentSize().toSize());
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
+    // Only the exposed part: a changed face repaints a few pixels, not the picture.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    for (const QRect& r : event->region()) painter.drawPixmap(r.topLeft(), picture_, r);
 }

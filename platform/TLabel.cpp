@@ -11,41 +11,39 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 void TLabel::AdjustToCaption() {
     const QFontMetrics metrics(font());
     const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-    const int advance = metrics.horizontalAdvance(shown);
+    // A face is one character: the QChar overloads skip text shaping, which
+    // is most of the cost of a Roll.
+    const bool single = shown.size() == 1;
+    const int advance = single ? metrics.horizontalAdvance(shown[0]) : metrics.horizontalAdvance(shown);
     // Glyphs may reach past the advance (blackletter capitals do); widen by
     // that much so no ink is cut, keeping the left edge where it is.
-    const QRect ink = metrics.boundingRect(shown);
+    const QRect ink = single ? metrics.boundingRect(shown[0]) : metrics.boundingRect(shown);
     const int left = std::max(0, -ink.left());
     const int right = std::max(0, ink.right() + 1 - advance);
     setContentsMargins(left, 0, right, 0);
-    resize(left + advance + right, metrics.height());
+    const QSize fitted(left + advance + right, metrics.height());
+    if (size() != fitted) resize(fitted);  // even a same-size resize invalidates the backing store
 }
 
 std::string TLabel::CaptionText() const { return text().toStdString(); }
 
 void TLabel::SetCaptionText(const std::string& caption) {
-    setText(QString::fromStdString(caption));
+    const QString text = QString::fromStdString(caption);
+    if (text == this->text()) return;
+    setText(text);
     AdjustToCaption();
 }
 
 void TLabel::SetFontColor(TColor color) { setTextColor(ToQColor(color)); }
 
-void TLabel::setFontName(const QString& family) {
-    font_props::SetName(this, family);
-    AdjustToCaption();
-}
+void TLabel::setFontName(const QString& family) { font_props::SetName(this, family); }
 
-void TLabel::setFontHeight(int height) {
-    font_props::SetHeight(this, height);
-    AdjustToCaption();
-}
+void TLabel::setFontHeight(int height) { font_props::SetHeight(this, height); }
 
-void TLabel::setFontBold(bool bold) {
-    font_props::SetBold(this, bold);
-    AdjustToCaption();
-}
+void TLabel::setFontBold(bool bold) { font_props::SetBold(this, bold); }
 
 void TLabel::setTextColor(const QColor& color) {
+    if (palette().color(QPalette::WindowText) == color) return;  // a palette change repaints and propagates
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
@@ -53,6 +51,13 @@ void TLabel::setTextColor(const QColor& color) {
 
 void TLabel::setCentred(bool centred) {
     setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// A label fits its caption before it is first shown, so a window that is made
+// at start-up but opened later loads its fonts only then.
+bool TLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) AdjustToCaption();
+    return QLabel::event(event);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

@@ -125,6 +125,7 @@ void TestArtwork::desktop_icon_sizes() {
 // each caption, with every caption at its widest ("Botch!" for the tally).
 void TestArtwork::white_captions_readable_over_vault() {
     TForm1 form;
+    form.show();
     form.LabelSuccess->SetCaptionText("Botch!");
     for (auto* label : form.Pool->DieLabels) label->SetCaptionText("0");
     const QImage picture = form.Image1->Picture().toImage();

@@ -76,6 +76,7 @@ void TestDensity::captions_are_not_clipped() {
     Form1->LabelSuccess->SetCaptionText("Botch!");
     for (auto* label : Form1->Pool->DieLabels) label->SetCaptionText("0");
     for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3)}) {
+        form->Show();  // labels fit their captions when first shown
         for (TLabel* label : form->findChildren<TLabel*>()) {
             const QFontMetrics m(label->font());
             const QRect ink = m.boundingRect(label->text());

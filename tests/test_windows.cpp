@@ -164,6 +164,7 @@ void TestWindows::main_window_layout() {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
     QFETCH(int, fontPixels);
+    Form1->Show();
     auto* w = Form1->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(w->pos(), rect.topLeft());

@@ -7,6 +7,7 @@
 
 #include "TApplication.h"
 #include "Unit1.h"
+#include "window_test_main.h"
 
 namespace {
 
@@ -148,11 +149,6 @@ void TestArtwork::white_captions_readable_over_vault() {
     }
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    TestArtwork tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+WINDOW_TEST_MAIN(TestArtwork)
 
 #include "test_artwork.moc"

@@ -4,6 +4,7 @@
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "window_test_main.h"
 
 // Run once per screen density (QT_SCALE_FACTOR set by CTest): the window must
 // grow as one piece.
@@ -89,11 +90,6 @@ void TestDensity::captions_are_not_clipped() {
     }
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    TestDensity tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+WINDOW_TEST_MAIN(TestDensity)
 
 #include "test_density.moc"

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "number_text.h"
+#include "window_test_main.h"
 
 namespace {
 
@@ -151,11 +152,6 @@ void TestSoak::mixed_actions_keep_the_rules() {
     Form3 = nullptr;
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    TestSoak tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+WINDOW_TEST_MAIN(TestSoak)
 
 #include "test_soak.moc"

@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "seed_search.h"
+#include "window_test_main.h"
 
 namespace {
 
@@ -510,12 +511,6 @@ void TestWindows::closing_main_form_ends_run() {
     QVERIFY(!main->isVisible());
 }
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    application.Title = "Morvek Dice Pool Generator";
-    TestWindows tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+WINDOW_TEST_MAIN(TestWindows)
 
 #include "test_windows.moc"

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 build=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev)
-runtime=(qt6-qpa-plugins libqt6svg6 fonts-blankenburg fonts-gamaliel fonts-liberation2 fonts-dejavu-core)
-testing=(xvfb xauth xdotool x11-utils python3-xlib desktop-file-utils appstream lintian dpkg-dev python3-pyatspi at-spi2-core dbus-daemon clang-14 libclang-rt-14-dev)
+runtime=(qt6-qpa-plugins fonts-blankenburg fonts-gamaliel fonts-liberation2 fonts-dejavu-core)
+testing=(xvfb xauth python3-xlib desktop-file-utils appstream lintian dpkg-dev python3-pyatspi at-spi2-core dbus-daemon clang-14 libclang-rt-14-dev)
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${runtime[@]}") ;;

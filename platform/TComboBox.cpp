@@ -23,6 +23,8 @@ private:
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
+    // Styles that open the list as a menu over the box ignore the limit; a plain list keeps it.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -304,6 +305,20 @@ void TestWindows::dice_list_counts_only_at_next_roll() {
 
     Form1->ComboBoxDice->SelectItem(5);  // from code: no change event
     QCOMPARE(Form1->Pool->DiceCount, 9);
+
+    // A choice by mouse from the open list: rows of 21 pixels, eight at a time.
+    TComboBox* list = Form1->ComboBoxDice;
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->sizeHintForRow(0), 21);
+    QVERIFY(view->viewport()->height() < 9 * 21);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list->model()->index(3, 0)).center());
+    QTRY_COMPARE(Form1->Pool->DiceCount, 7);
+    list->SelectItem(1);  // back to "9" for the Roll below, again without an event
+    QCOMPARE(Form1->Pool->DiceCount, 7);
+    Form1->Pool->DiceCountChanged();
 
     QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
     QCOMPARE(Faces().mid(0, 9), FaceBlock(1, 10, 9));

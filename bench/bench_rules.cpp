@@ -12,7 +12,6 @@ static void BM_Baseline_TenFacesWritten(benchmark::State& state) {
     for (auto _ : state) {
         for (auto& die : f.dice) die.caption = dice::DecimalText(generator.NextFace());
         benchmark::DoNotOptimize(f.dice);
-        for (auto& die : f.dice) die.history.clear();
     }
 }
 BENCHMARK(BM_Baseline_TenFacesWritten);
@@ -23,9 +22,6 @@ static void BM_RollTenDice(benchmark::State& state) {
     for (auto _ : state) {
         f.pool.Roll();
         benchmark::DoNotOptimize(f.success.caption);
-        // The fixture records every caption for tests; keep that from growing.
-        for (auto& die : f.dice) die.history.clear();
-        f.success.history.clear();
     }
 }
 BENCHMARK(BM_RollTenDice);
@@ -37,8 +33,6 @@ static void BM_ReRollTens(benchmark::State& state) {
     for (auto _ : state) {
         f.pool.ReRollTens();
         benchmark::DoNotOptimize(f.success.caption);
-        for (auto& die : f.dice) die.history.clear();
-        f.success.history.clear();
     }
 }
 BENCHMARK(BM_ReRollTens);

@@ -15,12 +15,13 @@
 struct MemoryLabel : dice::LabelControl {
     std::string caption;
     TColor color = clWhite;
-    std::vector<std::string> history;  // every caption written, to follow a running tally
+    bool recording = false;            // when set, every caption written is kept,
+    std::vector<std::string> history;  // to follow a running tally
 
     std::string CaptionText() const override { return caption; }
     void SetCaptionText(const std::string& text) override {
         caption = text;
-        history.push_back(text);
+        if (recording) history.push_back(text);
     }
     void SetFontColor(TColor c) override { color = c; }
 };

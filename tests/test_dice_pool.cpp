@@ -112,7 +112,7 @@ void TestDicePool::roll_scores_faces() {
 
 void TestDicePool::roll_passes_running_tally_through_caption() {
     auto f = Staged({0, 1, 1}, 3, 6);
-    f->success.history.clear();
+    f->success.recording = true;
     f->pool.Roll();
     QCOMPARE(Captions(f->success.history), (QStringList{"0", "1", "0", "-1", "0"}));
 }
@@ -183,7 +183,7 @@ void TestDicePool::rerolls_tens() {
     QCOMPARE(f->Tally(), tallies.first());
 
     f->ChooseDifficulty(reRollDifficulty);
-    f->success.history.clear();
+    f->success.recording = true;
     f->pool.ReRollTens();
 
     QCOMPARE(Captions(f->success.history), tallies.mid(1));

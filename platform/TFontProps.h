@@ -10,8 +10,7 @@ namespace font_props {
 
 inline void SetName(QWidget* w, const QString& family) {
     QFont f = w->font();
-    f.setFamily(family);
-    f.setStyleHint(family == QLatin1String("MS Sans Serif") ? QFont::SansSerif : QFont::Serif);
+    f.setFamily(family);  // missing faces fall back through the application's substitutions
     w->setFont(f);
 }
 

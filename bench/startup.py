@@ -3,24 +3,18 @@
 mapped, and peak resident memory, for the program and for the floor (an empty
 Qt window), alternating runs. Prints medians and ratios.
 Usage: startup.py FLOOR PROGRAM [RUNS] (DISPLAY must be set)."""
+import os
 import statistics
 import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X
 
-dpy = display.Display()
-root = dpy.screen().root
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from xwin import dpy, root, send_close, title_of  # noqa: E402
+
 root.change_attributes(event_mask=X.SubstructureNotifyMask)
-
-
-def title(w):
-    try:
-        prop = w.get_full_property(dpy.get_atom("_NET_WM_NAME"), dpy.get_atom("UTF8_STRING"))
-        return prop.value.decode() if prop else w.get_wm_name()
-    except Exception:
-        return None
 
 
 def peak_rss_kib(pid):
@@ -39,15 +33,12 @@ def one_run(program, wanted):
     window = None
     while window is None:
         event = dpy.next_event()
-        if event.type == X.MapNotify and title(event.window) == wanted:
+        if event.type == X.MapNotify and title_of(event.window) == wanted:
             window = event.window
     elapsed = time.perf_counter() - start
     time.sleep(0.3)  # let it settle before reading its peak memory
     rss = peak_rss_kib(proc.pid)
-    window.send_event(protocol.event.ClientMessage(
-        window=window, client_type=dpy.get_atom("WM_PROTOCOLS"),
-        data=(32, [dpy.get_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
-    dpy.flush()
+    send_close(window)
     try:
         proc.wait(timeout=10)
     except subprocess.TimeoutExpired:

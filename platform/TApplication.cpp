@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "PlatformStartGuard.h"
+
 TApplication* Application = nullptr;
 
 // A QApplication that catches what a handler throws around the one event it
@@ -28,7 +30,22 @@ private:
     TApplication* owner_;
 };
 
-TApplication::TApplication(int& argc, char** argv) : app_(std::make_unique<EventLoop>(argc, argv, this)) {
+namespace {
+
+QString ProgramName(char** argv) {
+    const QString set = QCoreApplication::applicationName();
+    if (!set.isEmpty() || !argv || !argv[0]) return set;
+    const QString path = QString::fromLocal8Bit(argv[0]);
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+    {
+        const PlatformStartGuard guard(ProgramName(argv));  // no display: a plain message and status 1
+        app_ = std::make_unique<EventLoop>(argc, argv, this);
+    }
     app_->setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
     Application = this;
 }

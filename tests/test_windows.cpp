@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -325,6 +326,16 @@ void TestWindows::dice_list_counts_only_at_next_roll() {
     QCOMPARE(Faces().last(), "");
 }
 
+// The keypad's Enter as X11 delivers it: Key_Enter with the keypad modifier,
+// the KP_Enter keysym and a carriage return.
+void KeypadEnter(QWidget* target) {
+    constexpr quint32 kKeycode = 104, kKeysym = 0xff8d;
+    for (auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Enter, Qt::KeypadModifier, kKeycode, kKeysym, 0, QStringLiteral("\r"));
+        QApplication::sendEvent(target, &event);
+    }
+}
+
 void TestWindows::keys_press_only_the_focused_button() {
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
@@ -332,6 +343,8 @@ void TestWindows::keys_press_only_the_focused_button() {
     for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         QTest::keyClick(Form1->ComboBoxDice, key);
     QTest::keyClick(Form1->ComboBoxDiff, Qt::Key_Return);
+    KeypadEnter(Form1->ComboBoxDice);
+    KeypadEnter(Form1->ComboBoxDiff);
     QCOMPARE(Faces(), QStringList(10, "  "));
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form3->isVisible());
@@ -341,6 +354,20 @@ void TestWindows::keys_press_only_the_focused_button() {
     QCOMPARE(Faces(), FaceBlock(1, 0, 10));
     QTest::keyClick(Form1->ButtonRoll, Qt::Key_Space);
     QCOMPARE(Faces(), FaceBlock(1, 10, 10));
+    KeypadEnter(Form1->ButtonRoll);
+    QCOMPARE(Faces(), FaceBlock(1, 20, 10));
+    // A modifier other than the keypad's still keeps Enter from the button.
+    QTest::keyClick(Form1->ButtonRoll, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(Faces(), FaceBlock(1, 20, 10));
+
+    // The keypad's Enter leaves the Information window, as Enter does.
+    Form1->Button2->setFocus();
+    KeypadEnter(Form1->Button2);
+    QVERIFY(Form3->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    KeypadEnter(QApplication::focusWidget());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form3->isVisible());
 }
 
 void TestWindows::accessible_names_and_spoken_faces() {

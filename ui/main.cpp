@@ -1,9 +1,30 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 
+#include "CommandLine.h"
 #include "TApplication.h"
 #include "WinMain.h"
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("morvek-dice"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MORVEK_VERSION));
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    switch (commandLine.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Action::Fail:
+            std::fputs(commandLine.output.toLocal8Bit().constData(), stderr);
+            return 1;
+        case CommandLine::Action::Run:
+            break;
+    }
+
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).
     QGuiApplication::setDesktopFileName("org.morvek.DicePoolGenerator");

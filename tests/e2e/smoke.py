@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Drives the real program on an X display as a user would, from outside:
 finds its window by title, clicks Roll and sees the faces change, swaps to the
-Information window and back, quits; then starts it again and closes it the way
-a window manager does. Usage: smoke.py PATH-TO-PROGRAM (DISPLAY must be set)."""
+Information window and back, by the keypad's Enter and by mouse, quits; then
+starts it again and closes it the way a window manager does. Usage: smoke.py PATH-TO-PROGRAM (DISPLAY must be set)."""
 import sys
 import time
 
-from xwin import TITLE, click, fail, find, pixels, send_close, start, wait_exit, wait_for
+from xwin import TITLE, click, fail, find, key, pixels, send_close, start, wait_exit, wait_for
 
 
 def main():
@@ -24,6 +24,13 @@ def main():
     click(win, 24 + 37, 256 + 12)  # Info
     info = find("Information")
     find(TITLE, mapped=False)
+    time.sleep(0.2)
+    key("KP_Enter")  # OK has the focus; the keypad's Enter presses it
+    win = find(TITLE)
+    find("Information", mapped=False)
+
+    click(win, 24 + 37, 256 + 12)  # Info again, and back by mouse
+    info = find("Information")
     time.sleep(0.2)
     click(info, 120 + 37, 416 + 12)  # OK
     win = find(TITLE)

@@ -3,7 +3,7 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import XK, X, display, protocol
 from Xlib.ext import xtest
 
 TITLE = "Morvek Dice Pool Generator"
@@ -63,6 +63,14 @@ def click(w, x, y):
     xtest.fake_input(dpy, X.MotionNotify, x=ox + x, y=oy + y)
     xtest.fake_input(dpy, X.ButtonPress, 1)
     xtest.fake_input(dpy, X.ButtonRelease, 1)
+    dpy.sync()
+
+
+def key(name):
+    """Presses and releases one key, by its keysym name, where the keyboard focus is."""
+    code = dpy.keysym_to_keycode(XK.string_to_keysym(name))
+    xtest.fake_input(dpy, X.KeyPress, code)
+    xtest.fake_input(dpy, X.KeyRelease, code)
     dpy.sync()
 
 

@@ -1,0 +1,47 @@
+# The version is set once, in debian/changelog; everything else derives from it.
+# Included before project(): sets MORVEK_CHANGELOG_VERSION, MORVEK_RELEASE_DATE
+# (ISO date of the newest entry) and MORVEK_RELEASES_XML (AppStream <release>
+# elements, newest first).
+cmake_path(SET MORVEK_CHANGELOG NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MORVEK_CHANGELOG})
+file(STRINGS ${MORVEK_CHANGELOG} changelog_lines)
+
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(MORVEK_RELEASES_XML "")
+set(entry_version "")
+set(entry_items "")
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^morvek-dice \\(([^)]+)\\)")
+        set(entry_version ${CMAKE_MATCH_1})
+        set(entry_items "")
+        if(NOT DEFINED MORVEK_CHANGELOG_VERSION)
+            set(MORVEK_CHANGELOG_VERSION ${entry_version})
+        endif()
+    elseif(line MATCHES "^  \\* (.*)$")
+        string(REPLACE "&" "&amp;" item "${CMAKE_MATCH_1}")
+        string(REPLACE "<" "&lt;" item "${item}")
+        string(REPLACE ">" "&gt;" item "${item}")
+        string(APPEND entry_items "          <li>${item}</li>\n")
+    elseif(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        list(FIND months ${CMAKE_MATCH_2} month)
+        math(EXPR month "${month} + 1")
+        set(day ${CMAKE_MATCH_1})
+        foreach(part month day)
+            if(${part} LESS 10)
+                set(${part} 0${${part}})
+            endif()
+        endforeach()
+        set(date ${CMAKE_MATCH_3}-${month}-${day})
+        if(NOT DEFINED MORVEK_RELEASE_DATE)
+            set(MORVEK_RELEASE_DATE ${date})
+        endif()
+        string(APPEND MORVEK_RELEASES_XML
+            "    <release version=\"${entry_version}\" date=\"${date}\">\n"
+            "      <description>\n        <ul>\n${entry_items}        </ul>\n      </description>\n"
+            "    </release>\n")
+    endif()
+endforeach()
+if(NOT MORVEK_CHANGELOG_VERSION OR NOT MORVEK_RELEASE_DATE)
+    message(FATAL_ERROR "debian/changelog has no complete entry to take the version from")
+endif()
+string(STRIP "${MORVEK_RELEASES_XML}" MORVEK_RELEASES_XML)

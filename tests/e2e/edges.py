@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""The real program at its edges, run from a plain shell with no display: the
+command line, the one version everywhere, starts that cannot reach a display,
+and a display that goes away while it runs.
+Usage: edges.py PROGRAM CHANGELOG METAINFO MANPAGE"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+from Xlib import X, display
+
+TITLE = "Morvek Dice Pool Generator"
+program, changelog, metainfo, manpage = sys.argv[1:5]
+failures = []
+
+
+def check(what, condition, detail=""):
+    if not condition:
+        failures.append(f"{what}: {detail}")
+        print("FAIL:", what, detail)
+
+
+def plain_env(**extra):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env.update(extra)
+    return env
+
+
+def run(args, env=None):
+    done = subprocess.run([program, *args], env=env or plain_env(), capture_output=True, text=True, timeout=30)
+    return done.returncode, done.stdout, done.stderr
+
+
+with open(changelog) as f:
+    version = re.match(r"morvek-dice \(([^)]+)\)", f.readline()).group(1)
+
+usage = "Usage: morvek-dice [options]\n"
+help_lines = ("-h, --help", "-v, --version")
+# args, status, expected stdout (exact, or a predicate), words stderr must hold (one line) or None for empty
+COMMAND_LINE = [
+    (["--help"], 0, lambda out: out.startswith(usage) and all(h in out for h in help_lines), None),
+    (["-h"], 0, lambda out: out.startswith(usage) and all(h in out for h in help_lines), None),
+    (["--version"], 0, f"morvek-dice {version}\n", None),
+    (["-v"], 0, f"morvek-dice {version}\n", None),
+    # Qt's own options are not refused (they are Qt's to act on, as the runs below show).
+    (["-platform", "offscreen", "-style", "Fusion", "-reverse", "--version"], 0, f"morvek-dice {version}\n", None),
+    (["-display", ":5", "--platformtheme", "none", "-qwindowtitle", "x", "-v"], 0, f"morvek-dice {version}\n", None),
+    (["--no-such-option"], 1, "", ["'--no-such-option'", "--help"]),
+    (["-x"], 1, "", ["'-x'", "--help"]),
+    (["stray"], 1, "", ["'stray'", "--help"]),
+    (["-v", "stray"], 1, "", ["'stray'"]),
+    (["-platform"], 1, "", ["-platform", "--help"]),
+]
+
+for args, status, out_wanted, err_words in COMMAND_LINE:
+    what = "morvek-dice " + " ".join(args)
+    code, out, err = run(args)
+    check(what + ": status", code == status, f"{code}, stderr {err!r}")
+    if callable(out_wanted):
+        check(what + ": output", out_wanted(out), repr(out))
+    else:
+        check(what + ": output", out == out_wanted, repr(out))
+    if err_words is None:
+        check(what + ": nothing on stderr", err == "", repr(err))
+    else:
+        check(what + ": one line on stderr", err.count("\n") == 1 and all(w in err for w in err_words), repr(err))
+
+# One version: the changelog's, in the binary, the metainfo and the manual page.
+release = ET.parse(metainfo).getroot().find("releases/release")
+check("metainfo's newest release", release is not None and release.get("version") == version,
+      release.attrib if release is not None else "none")
+with open(manpage) as f:
+    check("manual page's version", f"Generator {version}\"" in f.readline())
+
+# Starts that cannot reach a display: status 1 and a plain reason, never an abort.
+runtime = tempfile.mkdtemp(prefix="morvek-edges-")
+os.chmod(runtime, 0o700)
+free_x = next(n for n in range(77, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+              and not os.path.exists(f"/tmp/.X{n}-lock"))
+plugins = subprocess.run([program, "-platform", "no-such-plugin"], env=plain_env(), capture_output=True,
+                         text=True).stderr
+STARTS = [
+    ("no display at all", [], plain_env(), ["DISPLAY and WAYLAND_DISPLAY are unset"]),
+    ("an X11 display nobody serves", [], plain_env(DISPLAY=f":{free_x}"), [f'X11 display ":{free_x}"']),
+    ("the -display option", ["-display", f":{free_x}"], plain_env(), [f'X11 display ":{free_x}"']),
+    ("a missing platform plugin", [], plain_env(QT_QPA_PLATFORM="no-such-plugin"),
+     ['"no-such-plugin" is not installed', "xcb"]),
+]
+if "wayland" in plugins:
+    STARTS.append(("a Wayland display nobody serves", ["-platform", "wayland"],
+                   plain_env(WAYLAND_DISPLAY="morvek-none", XDG_RUNTIME_DIR=runtime),
+                   ['Wayland display "morvek-none"']))
+for what, args, env, words in STARTS:
+    code, out, err = run(args, env)
+    check(what + ": status 1", code == 1, f"{code} (a negative status is a signal), stderr {err!r}")
+    lines = err.splitlines()
+    check(what + ": one or two plain lines", 1 <= len(lines) <= 2 and lines[0].startswith("morvek-dice: "), repr(err))
+    check(what + ": names what is missing", all(w in err for w in words), repr(err))
+    check(what + ": no advice to reinstall", "einstall" not in err, repr(err))
+
+# A real X server, reached only through Qt's -display option; then it goes away.
+xvfb_read, xvfb_write = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(xvfb_write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                        pass_fds=(xvfb_write,), stderr=subprocess.DEVNULL)
+os.close(xvfb_write)
+number = os.read(xvfb_read, 16).decode().strip()
+os.close(xvfb_read)
+proc = subprocess.Popen([program, "-display", f":{number}", "-style", "Fusion"], env=plain_env(),
+                        stderr=subprocess.PIPE, text=True)
+try:
+    dpy = display.Display(f":{number}")
+
+    def mapped_window():
+        stack = [dpy.screen().root]
+        while stack:
+            for child in stack.pop().query_tree().children:
+                if child.get_wm_name() == TITLE and child.get_attributes().map_state == X.IsViewable:
+                    return child
+                stack.append(child)
+        return None
+
+    end = time.monotonic() + 15
+    while mapped_window() is None and time.monotonic() < end and proc.poll() is None:
+        time.sleep(0.05)
+    check("-display opens the window there", mapped_window() is not None, f"status {proc.poll()}")
+    dpy.close()
+
+    xvfb.send_signal(signal.SIGTERM)
+    xvfb.wait(timeout=10)
+    try:
+        code = proc.wait(timeout=15)
+        err = proc.stderr.read()
+        check("display gone: the program ends with a failure status", code > 0, f"status {code}, {err!r}")
+        check("display gone: a line says so", "X11 connection broke" in err, repr(err))
+    except subprocess.TimeoutExpired:
+        check("display gone: the program ends", False, "it hangs")
+finally:
+    for p in (proc, xvfb):
+        if p.poll() is None:
+            p.kill()
+
+if failures:
+    sys.exit(1)
+print(f"PASS: the program's edges ({len(COMMAND_LINE)} command lines, {len(STARTS)} failed starts, a lost display)")

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs every benchmark; each reports against a
-# baseline measured in the same run. Needs the README's test dependencies.
+# Builds the bench preset (optimised, with the benchmarks) and runs every
+# benchmark; each reports against a baseline measured in the same run. Needs
+# the README's test dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" >/dev/null
-bin=build/release/bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >/dev/null
+bin=build/bench/bench
 
 "$bin/bench_rules" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 "$bin/bench_window" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 bench/startup.py \
-    "$bin/floor_window" build/release/ui/morvek-dice "${STARTUP_RUNS:-15}"
+    "$bin/floor_window" build/bench/ui/morvek-dice "${STARTUP_RUNS:-15}"

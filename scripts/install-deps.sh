@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs, only those missing.
-# Usage: install-deps.sh run|test
+# Installs the Debian packages that debian/control names for a build, through
+# apt-get, and only when some are missing. Usage: install-deps.sh run|test
+#   run   the program alone: no tests (nocheck), plus what its windows need at run time
+#   test  the whole suite: the tests, the benchmarks and the package checks
 set -euo pipefail
-
-build=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev)
-runtime=(qt6-qpa-plugins fonts-blankenburg fonts-gamaliel fonts-liberation2 fonts-dejavu-core)
-testing=(xvfb xauth python3-xlib desktop-file-utils appstream lintian dpkg-dev python3-pyatspi at-spi2-core dbus-daemon clang-14 libclang-rt-14-dev)
+cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-    run) wanted=("${build[@]}" "${runtime[@]}") ;;
-    test) wanted=("${build[@]}" "${runtime[@]}" "${testing[@]}") ;;
+    run) profiles=nocheck,pkg.morvek-dice.run ;;
+    test) profiles=pkg.morvek-dice.suite ;;
     *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
-missing=()
-for pkg in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps -P"$profiles" 2>/dev/null; then
+    exit 0
+fi
 
-echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+
+# apt-get waits for dpkg's lock when told to, but not for the package lists'
+# lock (held while the system updates them itself), so wait for that one here.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+for attempt in $(seq 120); do
+    status=0
+    "${apt[@]}" update 2>"$errors" || status=$?
+    cat "$errors" >&2
+    [[ $status -eq 0 ]] && break
+    grep -q "Could not get lock" "$errors" || exit 1
+    [[ $attempt -lt 120 ]] || { echo "apt's package lists stayed locked for 10 minutes" >&2; exit 1; }
+    echo "Waiting for apt's lock on the package lists..." >&2
+    sleep 5
+done
+"${apt[@]}" build-dep -y --no-install-recommends -P "$profiles" ./

@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh run
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target morvek-dice
-exec build/release/ui/morvek-dice
+cmake --build --preset release -j "$(nproc)"
+exec build/release/ui/morvek-dice "$@"

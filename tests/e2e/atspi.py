@@ -6,58 +6,8 @@ Usage: atspi.py PROGRAM (DISPLAY and a D-Bus session with the AT-SPI bus set).""
 import os
 import subprocess
 import sys
-import time
 
-import pyatspi
-
-TITLE = "Morvek Dice Pool Generator"
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def wait_for(predicate, what, timeout=15.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            value = predicate()
-        except Exception:
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def find_frame():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is None:
-            continue
-        for frame in app:
-            if frame is not None and frame.name == TITLE:
-                return frame
-    return None
-
-
-def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    index = next((i for i, n in enumerate(names) if n in ("Press", "press", "click")), None)
-    if index is None:
-        fail(f"{node.name!r} offers no press action, only {names}")
-    action.doAction(index)
+from a11y import buttons, descendants, fail, faces, find_frame, press, wait_for
 
 
 def main():
@@ -65,26 +15,18 @@ def main():
     proc = subprocess.Popen([sys.argv[1]], env=env)
     try:
         frame = wait_for(find_frame, "the main window on the accessibility bus")
-        nodes = list(descendants(frame))
-        buttons = {n.name: n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        named = buttons(frame)
         for name in ("Roll", "ReRoll Tens", "Quit", "Info"):
-            if name not in buttons:
-                fail(f"no button named {name!r}; buttons are {sorted(buttons)}")
+            if name not in named:
+                fail(f"no button named {name!r}; buttons are {sorted(named)}")
 
-        def faces():
-            found = {}
-            for n in descendants(frame):
-                if n.description.startswith("Die "):
-                    slot = int(n.description.split(",")[0][4:])
-                    found[slot] = (n.name, n.description)
-            return found
-
-        before = wait_for(lambda: len(faces()) == 10 and faces(), "ten described faces")
+        before = wait_for(lambda: len(faces(frame)) == 10 and faces(frame), "ten described faces")
         if any(name.strip() for name, _ in before.values()):
             fail(f"faces before the first Roll are not blank: {before}")
 
-        press(buttons["Roll"])
-        after = wait_for(lambda: all(n.strip() for n, _ in faces().values()) and faces(), "faces after Roll")
+        press(named["Roll"])
+        after = wait_for(lambda: all(n.strip() for n, _ in faces(frame).values()) and faces(frame),
+                         "faces after Roll")
         for slot, (name, description) in sorted(after.items()):
             if name not in [str(d) for d in range(10)]:
                 fail(f"die {slot} reads {name!r}")
@@ -96,7 +38,7 @@ def main():
             fail("the tally is not readable")
         print("faces read through AT-SPI:", " ".join(after[s][0] for s in sorted(after)), "tally", tally[0].name)
 
-        press(buttons["Quit"])
+        press(named["Quit"])
         status = proc.wait(timeout=10)
         if status != 0:
             fail(f"Quit through AT-SPI ended with status {status}")

@@ -1,0 +1,72 @@
+"""Reading and pressing the program's controls through AT-SPI, as a screen reader does."""
+import sys
+import time
+
+import pyatspi
+
+TITLE = "Morvek Dice Pool Generator"
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(predicate, what, timeout=15.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        try:
+            value = predicate()
+        except Exception:
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find_frame(title=TITLE):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        for frame in app:
+            if frame is not None and frame.name == title:
+                return frame
+    return None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def buttons(frame):
+    return {n.name: n for n in descendants(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+
+
+def faces(frame):
+    """Slot number to (caption, description) for every described face."""
+    found = {}
+    for n in descendants(frame):
+        if n.description.startswith("Die "):
+            slot = int(n.description.split(",")[0][4:])
+            found[slot] = (n.name, n.description)
+    return found
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    index = next((i for i, n in enumerate(names) if n in ("Press", "press", "click")), None)
+    if index is None:
+        fail(f"{node.name!r} offers no press action, only {names}")
+    action.doAction(index)

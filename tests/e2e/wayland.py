@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""Runs the real program natively on a Wayland compositor and drives it
+through AT-SPI: the main window shows, Roll draws faces, Info and OK swap the
+windows, Quit ends with 0. The client's protocol trace shows the app id it
+gives the compositor, which must be the desktop entry's; nothing else may
+reach standard error.
+Usage: wayland.py PROGRAM DESKTOP-FILE (WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
+an AT-SPI bus set)."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from a11y import TITLE, buttons, fail, faces, find_frame, press, showing, wait_for
+
+
+def main():
+    program, desktop_file = sys.argv[1], sys.argv[2]
+    app_id_wanted = os.path.basename(desktop_file).removesuffix(".desktop")
+    env = dict(os.environ, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("DISPLAY", None)
+    with tempfile.TemporaryFile("w+") as err:
+        proc = subprocess.Popen([program], env=env, stderr=err)
+        try:
+            main_frame = wait_for(lambda: (f := find_frame()) and showing(f) and f, "the main window, showing")
+            named = buttons(main_frame)
+            press(named["Roll"])
+            rolled = wait_for(lambda: all(n.strip() for n, _ in faces(main_frame).values()) and faces(main_frame),
+                              "faces after Roll")
+            if sorted(rolled) != list(range(1, 11)) or any(n not in "0123456789" for n, _ in rolled.values()):
+                fail(f"the faces after Roll read {rolled}")
+
+            press(named["Info"])
+            info = wait_for(lambda: (f := find_frame("Information")) and showing(f) and f, "Information, showing")
+            wait_for(lambda: not showing(main_frame), "the main window to hide")
+            press(buttons(info)["OK"])
+            wait_for(lambda: showing(main_frame), "the main window back")
+            wait_for(lambda: not showing(info), "Information to hide")
+            if faces(main_frame) != rolled:
+                fail("Info and OK changed the faces")
+
+            press(named["Quit"])
+            status = proc.wait(timeout=10)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        err.seek(0)
+        trace = err.read().splitlines()
+
+    if status != 0:
+        fail(f"Quit ended with status {status}")
+    protocol = re.compile(r"^\[\s*\d+\.\d+\]|^\s+presentation clock")
+    app_ids = [m.group(1) for line in trace if (m := re.search(r'set_app_id\("([^"]*)"\)', line))]
+    if not app_ids or set(app_ids) != {app_id_wanted}:
+        fail(f"app ids given to the compositor: {app_ids}, wanted {app_id_wanted!r}")
+    others = [line for line in trace if not protocol.match(line)]
+    if others:
+        fail(f"unexpected output on standard error: {others}")
+    print(f"PASS: native Wayland, app id {app_id_wanted}, faces {''.join(rolled[s][0] for s in sorted(rolled))}")
+
+
+if __name__ == "__main__":
+    main()

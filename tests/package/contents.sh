@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# What the built package declares and holds: section games, the program in
+# /usr/games built with Debian's hardening, the recommended Wayland plugin.
+# Usage: contents.sh FOLDER-WITH-THE-DEB
+set -euo pipefail
+deb=$(ls "$1"/morvek-dice_*_*.deb)
+fail() { echo "FAIL: $*"; exit 1; }
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[[ $(field Section) == games ]] || fail "section is $(field Section)"
+[[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends is '$(field Recommends)'"
+for needed in qt6-qpa-plugins fonts-blankenburg fonts-gamaliel fonts-liberation2 libqt6widgets6; do
+    [[ $(field Depends) == *"$needed"* ]] || fail "Depends lacks $needed: $(field Depends)"
+done
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb --extract "$deb" "$tree"
+[[ -x "$tree/usr/games/morvek-dice" ]] || fail "no /usr/games/morvek-dice"
+[[ ! -e "$tree/usr/bin" ]] || fail "the package installs into /usr/bin"
+# PIE, stack protector, read-only relocations, immediate binding: what Debian
+# 12's hardening flags give. The report is printed whole; fortify is not judged
+# here, as no libc call in the program has a size the compiler can check, and
+# stack clash and control flow protection are not among Debian 12's flags.
+hardening-check --verbose "$tree/usr/games/morvek-dice" || true
+hardening-check --quiet --nofortify --nocfprotection "$tree/usr/games/morvek-dice" ||
+    fail "the program is not hardened"
+"$tree/usr/games/morvek-dice" --version
+echo "PASS: package fields, files and hardening"

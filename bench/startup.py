@@ -1,8 +1,13 @@
 #!/usr/bin/python3
-"""Start-up benchmark: time from process start until the main window is
-mapped, and peak resident memory, for the program and for the floor (an empty
-Qt window), alternating runs. Prints medians and ratios.
-Usage: startup.py FLOOR PROGRAM [RUNS] (DISPLAY must be set)."""
+"""Start-up benchmark. Runs the program and two floors in turn, round after
+round, on one X display: the empty floor (an empty Qt window of the same
+size) and the content floor (a plain Qt window with the same content). For
+each start it takes the time from process start to the window's MapNotify,
+to its first damage (the first paint reaching the X server, through XDamage)
+and the peak resident memory; for the program also the first Info click to
+the Information window's MapNotify. Prints medians and the program's ratios
+to both floors.
+Usage: startup.py EMPTY CONTENT PROGRAM [ROUNDS] (DISPLAY must be set)."""
 import os
 import statistics
 import subprocess
@@ -10,11 +15,15 @@ import sys
 import time
 
 from Xlib import X
+from Xlib.ext import damage, xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xwin import dpy, root, send_close, title_of  # noqa: E402
+from xwin import TITLE, dpy, root, send_close, title_of  # noqa: E402
 
 root.change_attributes(event_mask=X.SubstructureNotifyMask)
+dpy.damage_query_version()
+DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
+INFO_BUTTON = (24 + 37, 256 + 12)
 
 
 def peak_rss_kib(pid):
@@ -25,42 +34,84 @@ def peak_rss_kib(pid):
     return 0
 
 
-def one_run(program, wanted):
+def drain():
     while dpy.pending_events():
         dpy.next_event()
+
+
+def wait_mapped(title):
+    while True:
+        event = dpy.next_event()
+        if event.type == X.MapNotify and title_of(event.window) == title:
+            return time.perf_counter()
+
+
+def one_start(program, title, click_info=False):
+    drain()
     start = time.perf_counter()
     proc = subprocess.Popen([program], stderr=subprocess.DEVNULL)
+    mapped = painted = None
     window = None
-    while window is None:
+    while painted is None:
         event = dpy.next_event()
-        if event.type == X.MapNotify and title_of(event.window) == wanted:
-            window = event.window
-    elapsed = time.perf_counter() - start
+        if event.type == X.CreateNotify and event.parent == root:
+            # Watched from its creation, before the first paint can reach it;
+            # the damage goes with the window.
+            event.window.damage_create(damage.DamageReportNonEmpty)
+        elif event.type == X.MapNotify and title_of(event.window) == title:
+            mapped, window = time.perf_counter(), event.window
+        elif event.type == DAMAGE_NOTIFY and window is not None and event.drawable.id == window.id:
+            painted = time.perf_counter()
     time.sleep(0.3)  # let it settle before reading its peak memory
     rss = peak_rss_kib(proc.pid)
+    info = None
+    if click_info:
+        origin = window.translate_coords(root, 0, 0)
+        drain()
+        clicked = time.perf_counter()
+        xtest.fake_input(dpy, X.MotionNotify, x=-origin.x + INFO_BUTTON[0], y=-origin.y + INFO_BUTTON[1])
+        xtest.fake_input(dpy, X.ButtonPress, 1)
+        xtest.fake_input(dpy, X.ButtonRelease, 1)
+        dpy.sync()
+        info = wait_mapped("Information") - clicked
     send_close(window)
     try:
         proc.wait(timeout=10)
     except subprocess.TimeoutExpired:
         proc.kill()
-    return elapsed, rss
+    if click_info:
+        proc.wait()
+    return {"mapped": mapped - start, "painted": painted - start, "rss": rss, "info": info}
 
 
 def main():
-    floor, program = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
-    one_run(floor, "Floor")  # warm the file cache for both
-    one_run(program, "Morvek Dice Pool Generator")
-    results = {"floor": [], "program": []}
-    for _ in range(runs):
-        results["floor"].append(one_run(floor, "Floor"))
-        results["program"].append(one_run(program, "Morvek Dice Pool Generator"))
-    med = {k: (statistics.median(t for t, _ in v), statistics.median(r for _, r in v)) for k, v in results.items()}
-    print(f"start-up to mapped window, median of {runs}:")
-    print(f"  floor   {med['floor'][0] * 1000:7.1f} ms   peak RSS {med['floor'][1] / 1024:6.1f} MiB")
-    print(f"  program {med['program'][0] * 1000:7.1f} ms   peak RSS {med['program'][1] / 1024:6.1f} MiB")
-    print(f"  ratio   time {med['program'][0] / med['floor'][0]:.2f} (target <= 1.25)   "
-          f"memory {med['program'][1] / med['floor'][1]:.2f} (target <= 1.2)")
+    empty, content, program = sys.argv[1:4]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 21
+    runs = {"empty": (empty, "Empty floor"), "content": (content, "Content floor"), "program": (program, TITLE)}
+    for name, (path, title) in runs.items():  # warm the file cache for all three
+        one_start(path, title)
+    results = {name: [] for name in runs}
+    order = list(runs)
+    for i in range(rounds):
+        for name in order[i % 3:] + order[:i % 3]:  # each takes each place in turn
+            path, title = runs[name]
+            results[name].append(one_start(path, title, click_info=(name == "program")))
+
+    def med(name, key):
+        return statistics.median(r[key] for r in results[name])
+
+    print(f"start-up, medians of {rounds} rounds, the three in turn:")
+    print(f"  {'':8} {'mapped':>9} {'painted':>9} {'peak RSS':>10}")
+    for name in runs:
+        print(f"  {name:8} {med(name, 'mapped') * 1000:6.1f} ms {med(name, 'painted') * 1000:6.1f} ms "
+              f"{med(name, 'rss') / 1024:6.1f} MiB")
+    for floor in ("content", "empty"):
+        print(f"  program / {floor} floor: mapped {med('program', 'mapped') / med(floor, 'mapped'):.2f}, "
+              f"painted {med('program', 'painted') / med(floor, 'painted'):.2f}, "
+              f"memory {med('program', 'rss') / med(floor, 'rss'):.2f}")
+    infos = [r["info"] for r in results["program"]]
+    print(f"  first Info click to the Information window mapped: median {statistics.median(infos) * 1000:.1f} ms, "
+          f"worst {max(infos) * 1000:.1f} ms")
 
 
 if __name__ == "__main__":

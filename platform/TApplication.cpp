@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -18,6 +19,13 @@ public:
     EventLoop(int& argc, char** argv, TApplication* owner) : QApplication(argc, argv), owner_(owner) {}
 
     bool notify(QObject* receiver, QEvent* event) override {
+        // Every new widget asks to be polished once the event loop runs. In a
+        // form that is not shown yet, showing it polishes it, so a form made at
+        // start-up but opened later costs no fonts or metrics until then.
+        if (event->type() == QEvent::PolishRequest && receiver->isWidgetType()) {
+            auto* form = qobject_cast<TForm*>(static_cast<QWidget*>(receiver)->window());
+            if (form && !form->isVisible()) return true;
+        }
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
@@ -60,8 +68,16 @@ void TApplication::Initialize() {
     QFont::insertSubstitutions("Lucida Blackletter", {"Blankenburg_UNZ1A", "Gamaliel", "DejaVu Serif"});
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
 
-    QIcon icon(":/MAINICON");
-    for (const QString& file : QDir(":/icons").entryList(QDir::Files)) icon.addFile(":/icons/" + file);
+    // Each image is read in its known format: QIcon::addFile would consult the
+    // MIME database for the suffix-less MAINICON and probe every image plugin.
+    QIcon icon;
+    auto add = [&icon](const QString& file, const char* format) {
+        const QImage image = QImageReader(file, format).read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    };
+    add(QStringLiteral(":/MAINICON"), "ico");
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
+        add(QStringLiteral(":/icons/") + file, "png");
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 

@@ -8,7 +8,6 @@
 #include "Exception.h"
 #include "TForm.h"
 
-
 // The one application object: owns every form, runs the event loop, and
 // reports an exception raised while one event is handled, then carries on.
 class TApplication {

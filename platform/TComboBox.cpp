@@ -1,30 +1,56 @@
 #include "TComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 #include "TFontProps.h"
 
 namespace {
 
+// Rows of one height, as wide as their text; measuring the text alone spares a
+// full item layout for each row.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
     FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+        const int margin = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        return {option.fontMetrics.horizontalAdvance(index.data().toString()) + margin, height_};
     }
 
 private:
     int height_;
 };
 
+// Styles that open the list as a menu over the box ignore the limit of rows
+// shown; this one keeps the application's style but opens a plain list.
+class PlainListStyle : public QProxyStyle {
+public:
+    explicit PlainListStyle(const QString& base) : QProxyStyle(base) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* SharedPlainListStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new PlainListStyle(QApplication::style()->name());
+        style->setParent(qApp);  // lives as long as the application
+    }
+    return style;
+}
+
 }  // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
-    // Styles that open the list as a menu over the box ignore the limit; a plain list keeps it.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setStyle(SharedPlainListStyle());
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
 }
 
@@ -34,9 +60,25 @@ void TComboBox::SetListText(const std::string& text) { setCurrentText(QString::f
 
 void TComboBox::SelectItem(int index) { setCurrentIndex(index); }
 
-void TComboBox::setFontName(const QString& family) { font_props::SetName(this, family); }
+void TComboBox::setFontName(const QString& family) {
+    font_.setFamily(font_props::Resolved(family));
+    if (polished_) ApplyFont();
+}
 
-void TComboBox::setFontHeight(int height) { font_props::SetHeight(this, height); }
+void TComboBox::setFontHeight(int height) {
+    font_.setPixelSize(height < 0 ? -height : height);
+    if (polished_) ApplyFont();
+}
+
+void TComboBox::ApplyFont() { setFont(font_.resolve(font())); }
+
+bool TComboBox::event(QEvent* event) {
+    if (event->type() == QEvent::Polish && !polished_) {
+        polished_ = true;
+        ApplyFont();
+    }
+    return QComboBox::event(event);
+}
 
 void TComboBox::setTextColor(const QColor& color) {
     QPalette p = palette();

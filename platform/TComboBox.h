@@ -24,4 +24,14 @@ public:
 
 signals:
     void changed();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // Every font change lays out all the items of the list again, so the
+    // layout's family and height are applied together, when first polished.
+    void ApplyFont();
+    QFont font_;
+    bool polished_ = false;
 };

@@ -8,9 +8,15 @@
 // pixels (negative, as character height, or positive; both taken as pixels).
 namespace font_props {
 
+// The family asked for if it is installed, else the first installed one of
+// its substitutes (QFont::insertSubstitutions), else the family as asked.
+// Qt would find the same face, but only after fontconfig has searched for
+// fallbacks of the missing family, once for every size.
+QString Resolved(const QString& family);
+
 inline void SetName(QWidget* w, const QString& family) {
     QFont f = w->font();
-    f.setFamily(family);  // missing faces fall back through the application's substitutions
+    f.setFamily(Resolved(family));
     w->setFont(f);
 }
 

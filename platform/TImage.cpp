@@ -1,23 +1,39 @@
 #include "TImage.h"
 
+#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
-void TImage::setPicture(const QPixmap& picture) {
-    picture_ = picture;
-    if (autoSize_) resize(picture_.deviceIndependentSize().toSize());
+const QPixmap& TImage::Picture() const {
+    if (picture_.isNull() && !file_.isEmpty()) {
+        // The format is known: no probing of image plugins for it.
+        QImageReader reader(file_, "bmp");
+        picture_ = QPixmap::fromImage(reader.read());
+    }
+    return picture_;
+}
+
+void TImage::setPictureFile(const QString& path) {
+    file_ = path;
+    picture_ = QPixmap();
+    fileSize_ = QImageReader(path, "bmp").size();
+    FitToPicture();
     update();
 }
 
 void TImage::setAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    if (autoSize_ && !picture_.isNull()) resize(picture_.deviceIndependentSize().toSize());
+    FitToPicture();
+}
+
+void TImage::FitToPicture() {
+    if (autoSize_ && fileSize_.isValid()) resize(fileSize_);
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
     // Only the exposed part: a changed face repaints a few pixels, not the picture.
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawPixmap(r.topLeft(), picture_, r);
+    for (const QRect& r : event->region()) painter.drawPixmap(r.topLeft(), Picture(), r);
 }

@@ -1,24 +1,33 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 // Draws its picture at the picture's own size from the top-left corner,
 // clipped by the control; with auto-size on, takes the picture's size.
+// The picture file is decoded when it is first drawn or asked for, so a
+// window made at start-up but opened later costs nothing until then.
 class TImage : public QWidget {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    const QPixmap& Picture() const { return picture_; }
-    void setPicture(const QPixmap& picture);
+    const QPixmap& Picture() const;
+
+    // Set from the layout: a resource path to a BMP picture.
+    void setPictureFile(const QString& path);
     void setAutoSize(bool autoSize);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap picture_;
+    void FitToPicture();
+
+    QString file_;
+    QSize fileSize_;  // from the file's header, known before it is decoded
+    mutable QPixmap picture_;
     bool autoSize_ = false;
 };

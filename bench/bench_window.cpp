@@ -1,8 +1,10 @@
-// Clicks and keys on the real main window (offscreen platform), from the input
-// event to the end of its handler. The baseline is a plain push button with an
-// empty handler in a window of the same size: the toolkit's own cost.
+// Clicks and keys on the real main window (offscreen platform). The baseline
+// is a plain push button with an empty handler over the same picture: the
+// toolkit's own cost. Two measures: from the input event to the end of its
+// handler, and from the input event to the end of the repaint it causes.
 #include <benchmark/benchmark.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,12 +22,19 @@ void FlushPaint(benchmark::State& state) {
     state.ResumeTiming();
 }
 
+// Handles what the click posted: the repaint of what it changed, and the rest.
+void Repaint() { QCoreApplication::sendPostedEvents(); }
+
 struct Windows {
     Windows() {
         Form1 = new TForm1([] { return std::int64_t{1798000000}; });
         Form3 = new TForm3;
         Form1->Show();
-        baseline.resize(473, 297);
+        baseline.setFixedSize(473, 297);
+        auto* picture = new QLabel(&baseline);
+        picture->setPixmap(QPixmap(":/vault.bmp"));
+        picture->setGeometry(0, 0, 477, 297);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         button = new QPushButton("Roll", &baseline);
         button->setGeometry(352, 120, 113, 25);
         QObject::connect(button, &QPushButton::clicked, [] {});
@@ -55,6 +64,25 @@ static void BM_ClickRoll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClickRoll);
+
+// The same two clicks, each up to the end of the repaint it causes.
+static void BM_Baseline_ClickPlainButtonAndRepaint(benchmark::State& state) {
+    for (auto _ : state) {
+        FlushPaint(state);
+        QTest::mouseClick(windows->button, Qt::LeftButton);
+        Repaint();
+    }
+}
+BENCHMARK(BM_Baseline_ClickPlainButtonAndRepaint);
+
+static void BM_ClickRollAndRepaint(benchmark::State& state) {
+    for (auto _ : state) {
+        FlushPaint(state);
+        QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+        Repaint();
+    }
+}
+BENCHMARK(BM_ClickRollAndRepaint);
 
 // The handler alone, with no input event and no repaint: where the click's time goes.
 static void BM_RollHandlerOnly(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "PlatformStartGuard.h"
+#include "TLabel.h"
 
 TApplication* Application = nullptr;
 
@@ -102,6 +103,7 @@ void TApplication::ShowException(const Exception& e) {
 
 void TApplication::Dispatch(const std::function<void()>& handler) {
     try {
+        const TLabel::Batch batch;  // the captions a handler writes reach Qt once, when it returns
         handler();
     } catch (...) {
         HandleCurrentException();

@@ -2,39 +2,79 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <algorithm>
+#include <vector>
 
 #include "TFontProps.h"
 
+namespace {
+
+int batchDepth = 0;
+std::vector<QPointer<TLabel>> pending;
+
+}  // namespace
+
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
+TLabel::Batch::Batch() { ++batchDepth; }
+
+TLabel::Batch::~Batch() {
+    if (--batchDepth > 0) return;
+    auto labels = std::move(pending);
+    pending.clear();
+    for (const QPointer<TLabel>& label : labels)
+        if (label) label->Commit();
+}
+
 void TLabel::AdjustToCaption() {
-    const QFontMetrics metrics(font());
     const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-    // A face is one character: the QChar overloads skip text shaping, which
-    // is most of the cost of a Roll.
-    const bool single = shown.size() == 1;
-    const int advance = single ? metrics.horizontalAdvance(shown[0]) : metrics.horizontalAdvance(shown);
-    // Glyphs may reach past the advance (blackletter capitals do); widen by
-    // that much so no ink is cut, keeping the left edge where it is.
-    const QRect ink = single ? metrics.boundingRect(shown[0]) : metrics.boundingRect(shown);
-    const int left = std::max(0, -ink.left());
-    const int right = std::max(0, ink.right() + 1 - advance);
-    setContentsMargins(left, 0, right, 0);
-    const QSize fitted(left + advance + right, metrics.height());
+    auto fit = fits_.constFind(shown);
+    if (fit == fits_.constEnd()) {
+        const QFontMetrics metrics(font());
+        const bool single = shown.size() == 1;  // the QChar overloads skip text shaping
+        const int advance = single ? metrics.horizontalAdvance(shown[0]) : metrics.horizontalAdvance(shown);
+        // Glyphs may reach past the advance (blackletter capitals do); widen by
+        // that much so no ink is cut, keeping the left edge where it is.
+        const QRect ink = single ? metrics.boundingRect(shown[0]) : metrics.boundingRect(shown);
+        fit =
+            fits_.insert(shown, {std::max(0, -ink.left()), std::max(0, ink.right() + 1 - advance), advance});
+    }
+    setContentsMargins(fit->left, 0, fit->right, 0);
+    const QSize fitted(fit->left + fit->advance + fit->right, fontMetrics().height());
     if (size() != fitted) resize(fitted);  // even a same-size resize invalidates the backing store
 }
 
-std::string TLabel::CaptionText() const { return text().toStdString(); }
+std::string TLabel::CaptionText() const { return captionPending_ ? pendingCaption_ : text().toStdString(); }
 
 void TLabel::SetCaptionText(const std::string& caption) {
-    const QString text = QString::fromStdString(caption);
-    if (text == this->text()) return;
-    setText(text);
-    AdjustToCaption();
+    const bool queued = captionPending_ || colorPending_;
+    pendingCaption_ = caption;
+    captionPending_ = true;
+    if (batchDepth == 0) return Commit();
+    if (!queued) pending.emplace_back(this);
 }
 
-void TLabel::SetFontColor(TColor color) { setTextColor(ToQColor(color)); }
+void TLabel::SetFontColor(TColor color) {
+    const bool queued = captionPending_ || colorPending_;
+    pendingColor_ = ToQColor(color);
+    colorPending_ = true;
+    if (batchDepth == 0) return Commit();
+    if (!queued) pending.emplace_back(this);
+}
+
+void TLabel::Commit() {
+    if (colorPending_) setTextColor(pendingColor_);
+    if (captionPending_) {
+        const QString text = QString::fromStdString(pendingCaption_);
+        if (text != this->text()) {
+            setText(text);
+            AdjustToCaption();
+        }
+    }
+    captionPending_ = colorPending_ = false;
+}
 
 void TLabel::setFontName(const QString& family) { font_props::SetName(this, family); }
 
@@ -44,9 +84,16 @@ void TLabel::setFontBold(bool bold) { font_props::SetBold(this, bold); }
 
 void TLabel::setTextColor(const QColor& color) {
     if (palette().color(QPalette::WindowText) == color) return;  // a palette change repaints and propagates
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
+    // One palette per colour, shared by every label that shows it; it sets the
+    // text colour alone, the rest comes from the window as before.
+    static QHash<QRgb, QPalette> palettes;
+    auto shared = palettes.find(color.rgba());
+    if (shared == palettes.end()) {
+        QPalette p;
+        p.setColor(QPalette::WindowText, color);
+        shared = palettes.insert(color.rgba(), p);
+    }
+    setPalette(*shared);
 }
 
 void TLabel::setCentred(bool centred) {
@@ -58,6 +105,33 @@ void TLabel::setCentred(bool centred) {
 bool TLabel::event(QEvent* event) {
     if (event->type() == QEvent::Polish) AdjustToCaption();
     return QLabel::event(event);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        fits_.clear();
+        staticTexts_.clear();
+    }
+    QLabel::changeEvent(event);
+}
+
+// The caption fills the contents exactly (the label is sized to it), so it is
+// drawn at their top-left corner, from a layout kept for each caption instead
+// of laid out again at every repaint.
+void TLabel::paintEvent(QPaintEvent*) {
+    const QString caption = text();
+    if (caption.isEmpty()) return;
+    auto prepared = staticTexts_.find(caption);
+    if (prepared == staticTexts_.end()) {
+        QStaticText layout(caption);
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font());
+        prepared = staticTexts_.insert(caption, layout);
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.drawStaticText(contentsRect().topLeft(), *prepared);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
+#include <QStaticText>
 
 #include "TColor.h"
 #include "controls.h"
@@ -19,6 +21,16 @@ public:
     void SetCaptionText(const std::string& text) override;
     void SetFontColor(TColor color) override;
 
+    // While one lives, what the rules write into labels reaches Qt once, when
+    // the last one ends: a Roll rewrites the tally up to ten times.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // Set from the layout.
     void setFontName(const QString& family);
     void setFontHeight(int height);
@@ -31,10 +43,24 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void Commit();
+
+    struct Fit {
+        int left, right, advance;
+    };
+    // Per caption in the current font: a face shows one of a dozen captions.
+    QHash<QString, Fit> fits_;
+    QHash<QString, QStaticText> staticTexts_;
+
+    std::string pendingCaption_;
+    QColor pendingColor_;
+    bool captionPending_ = false, colorPending_ = false;
     bool pressed_ = false;
 };

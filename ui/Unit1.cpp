@@ -50,11 +50,20 @@ void TForm1::Button2Click(TObject*) {
 void TForm1::ComboBoxDiceChange(TObject*) { Pool->DiceCountChanged(); }
 
 void TForm1::DescribeFaces() {
-    for (int slot = 0; slot < dice::kSlots; ++slot) {
-        TLabel* label = faceLabels_[static_cast<std::size_t>(slot)];
-        QString description = QStringLiteral("Die %1").arg(slot + 1);
-        if (label->text() == "0") description += QStringLiteral(", ten");
-        if (label->text() == "1") description += QStringLiteral(", one");
+    // Every description a face can have, made once.
+    static const auto descriptions = [] {
+        std::array<std::array<QString, 3>, dice::kSlots> all;
+        for (int slot = 0; slot < dice::kSlots; ++slot) {
+            const QString die = QStringLiteral("Die ") + QString::number(slot + 1);
+            all[static_cast<std::size_t>(slot)] = {die, die + QStringLiteral(", ten"),
+                                                   die + QStringLiteral(", one")};
+        }
+        return all;
+    }();
+    for (std::size_t slot = 0; slot < faceLabels_.size(); ++slot) {
+        TLabel* label = faceLabels_[slot];
+        const std::string face = label->CaptionText();  // the text written, even before it reaches Qt
+        const QString& description = descriptions[slot][face == "0" ? 1 : face == "1" ? 2 : 0];
         if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
     }
 }

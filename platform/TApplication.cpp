@@ -1,7 +1,6 @@
 #include "TApplication.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
@@ -69,16 +68,11 @@ void TApplication::Initialize() {
     QFont::insertSubstitutions("Lucida Blackletter", {"Blankenburg_UNZ1A", "Gamaliel", "DejaVu Serif"});
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
 
-    // Each image is read in its known format: QIcon::addFile would consult the
-    // MIME database for the suffix-less MAINICON and probe every image plugin.
+    // Read in its known format: QIcon::addFile would probe every image plugin.
     QIcon icon;
-    auto add = [&icon](const QString& file, const char* format) {
-        const QImage image = QImageReader(file, format).read();
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    };
-    add(QStringLiteral(":/MAINICON"), "ico");
-    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
-        add(QStringLiteral(":/icons/") + file, "png");
+    QImageReader reader(QStringLiteral(":/icons/window.ico"), "ico");
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 

@@ -50,7 +50,6 @@ QStyle* SharedPlainListStyle() {
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
-    setStyle(SharedPlainListStyle());
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
 }
 
@@ -78,6 +77,14 @@ bool TComboBox::event(QEvent* event) {
         ApplyFont();
     }
     return QComboBox::event(event);
+}
+
+// The plain-list style is taken when the list first opens: it draws the box
+// exactly as the application's style does, so nothing needs it before.
+void TComboBox::showPopup() {
+    QStyle* plain = SharedPlainListStyle();
+    if (style() != plain) setStyle(plain);
+    QComboBox::showPopup();
 }
 
 void TComboBox::setTextColor(const QColor& color) {

@@ -22,6 +22,8 @@ public:
     void setTextColor(const QColor& color);
     void setItemHeight(int height);
 
+    void showPopup() override;
+
 signals:
     void changed();
 

@@ -18,18 +18,31 @@ const QPixmap& TImage::Picture() const {
 void TImage::setPictureFile(const QString& path) {
     file_ = path;
     picture_ = QPixmap();
-    fileSize_ = QImageReader(path, "bmp").size();
-    FitToPicture();
+    if (polished_) FitToPicture();
     update();
 }
 
 void TImage::setAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    FitToPicture();
+    if (polished_) FitToPicture();
 }
 
+// Read when the control is first polished, just before its window is first
+// shown: a window made at start-up but opened later does not even unpack its
+// picture before then.
 void TImage::FitToPicture() {
-    if (autoSize_ && fileSize_.isValid()) resize(fileSize_);
+    if (!autoSize_ || file_.isEmpty()) return;
+    const QSize size = QImageReader(file_, "bmp").size();
+    if (size.isValid()) resize(size);
+}
+
+bool TImage::event(QEvent* event) {
+    if (event->type() == QEvent::Polish && !polished_) {
+        polished_ = true;
+        FitToPicture();
+        Picture();  // decoded now, so the first paint only copies it
+    }
+    return QWidget::event(event);
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

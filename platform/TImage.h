@@ -21,13 +21,13 @@ public:
     void setAutoSize(bool autoSize);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void FitToPicture();
 
     QString file_;
-    QSize fileSize_;  // from the file's header, known before it is decoded
     mutable QPixmap picture_;
-    bool autoSize_ = false;
+    bool autoSize_ = false, polished_ = false;
 };

@@ -35,4 +35,12 @@ for size in 16 22 24 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" "$here/icon.svg" -o "$out/icons/${size}.png"
 done
 cp "$here/icon.svg" "$out/icons/scalable.svg"
+# What the window shows as its icon, in one file of uncompressed 32-bit
+# images read at every start: the 29-pixel face first, as mainicon.ico has it,
+# then the sizes a desktop asks for. It needs neither a PNG decoder nor the
+# mask conversion of the 8-bit icon.
+convert "$out/mainicon.ico" PNG32:"$tmp/face29.png"
+convert "$tmp/face29.png" "$out/icons/16.png" "$out/icons/32.png" "$out/icons/48.png" "$out/icons/64.png" \
+    -compress none "$out/icons/window.ico"
+expect_size "$out/icons/window.ico" 35574
 echo "artwork written to $out"

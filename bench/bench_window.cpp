@@ -14,16 +14,22 @@
 
 namespace {
 
-// Paints what the last iteration changed outside the timed part, so each
-// measures from the input event to the end of its handler and no further.
-void FlushPaint(benchmark::State& state) {
-    state.PauseTiming();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
+// Paints now what is waiting to be painted: a window asks for its repaint on
+// a timer, so a tight loop would otherwise skip most of them.
+void Repaint(QWidget* window) {
+    QCoreApplication::sendPostedEvents();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
 }
 
-// Handles what the click posted: the repaint of what it changed, and the rest.
-void Repaint() { QCoreApplication::sendPostedEvents(); }
+// Paints what the last iteration changed outside the timed part, so each
+// measures from the input event to the end of its handler, or of its repaint.
+void FlushPaint(benchmark::State& state, QWidget* window) {
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    Repaint(window);
+    state.ResumeTiming();
+}
 
 struct Windows {
     Windows() {
@@ -51,7 +57,7 @@ Windows* windows = nullptr;
 
 static void BM_Baseline_ClickPlainButton(benchmark::State& state) {
     for (auto _ : state) {
-        FlushPaint(state);
+        FlushPaint(state, &windows->baseline);
         QTest::mouseClick(windows->button, Qt::LeftButton);
     }
 }
@@ -59,7 +65,7 @@ BENCHMARK(BM_Baseline_ClickPlainButton);
 
 static void BM_ClickRoll(benchmark::State& state) {
     for (auto _ : state) {
-        FlushPaint(state);
+        FlushPaint(state, Form1);
         QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
     }
 }
@@ -68,26 +74,39 @@ BENCHMARK(BM_ClickRoll);
 // The same two clicks, each up to the end of the repaint it causes.
 static void BM_Baseline_ClickPlainButtonAndRepaint(benchmark::State& state) {
     for (auto _ : state) {
-        FlushPaint(state);
+        FlushPaint(state, &windows->baseline);
         QTest::mouseClick(windows->button, Qt::LeftButton);
-        Repaint();
+        Repaint(&windows->baseline);
     }
 }
 BENCHMARK(BM_Baseline_ClickPlainButtonAndRepaint);
 
-static void BM_ClickRollAndRepaint(benchmark::State& state) {
-    for (auto _ : state) {
-        FlushPaint(state);
-        QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
-        Repaint();
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
     }
+};
+
+static void BM_ClickRollAndRepaint(benchmark::State& state) {
+    PaintCounter tally;  // the tally changes at nearly every Roll: its repaints show the measure holds them
+    Form1->LabelSuccess->installEventFilter(&tally);
+    for (auto _ : state) {
+        FlushPaint(state, Form1);
+        QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+        Repaint(Form1);
+    }
+    Form1->LabelSuccess->removeEventFilter(&tally);
+    state.counters["tally paints per Roll"] = double(tally.paints) / double(state.iterations());
 }
 BENCHMARK(BM_ClickRollAndRepaint);
 
 // The handler alone, with no input event and no repaint: where the click's time goes.
 static void BM_RollHandlerOnly(benchmark::State& state) {
     for (auto _ : state) {
-        FlushPaint(state);
+        FlushPaint(state, Form1);
         Form1->ButtonRollClick(Form1->ButtonRoll);
     }
 }
@@ -95,7 +114,7 @@ BENCHMARK(BM_RollHandlerOnly);
 
 static void BM_ClickReRollTens(benchmark::State& state) {
     for (auto _ : state) {
-        FlushPaint(state);
+        FlushPaint(state, Form1);
         QTest::mouseClick(Form1->ButtonReRoll, Qt::LeftButton);
     }
 }
@@ -105,7 +124,7 @@ static void BM_DiceListKey(benchmark::State& state) {
     Form1->ComboBoxDice->setFocus();
     bool down = true;
     for (auto _ : state) {
-        FlushPaint(state);
+        FlushPaint(state, Form1);
         QTest::keyClick(Form1->ComboBoxDice, down ? Qt::Key_Down : Qt::Key_Up);
         down = !down;
     }

@@ -25,7 +25,9 @@ double RollsMicroseconds(int rolls) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rolls; ++i) {
         QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents();  // the repaint and whatever else the Roll posted
+        QCoreApplication::sendPostedEvents();  // what the Roll posted, then its repaint, now
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(Form1, &request);
     }
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / rolls;

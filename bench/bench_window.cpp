@@ -55,31 +55,19 @@ Windows* windows = nullptr;
 
 }  // namespace
 
-static void BM_Baseline_ClickPlainButton(benchmark::State& state) {
-    for (auto _ : state) {
-        FlushPaint(state, &windows->baseline);
-        QTest::mouseClick(windows->button, Qt::LeftButton);
-    }
-}
-BENCHMARK(BM_Baseline_ClickPlainButton);
+namespace {
 
-static void BM_ClickRoll(benchmark::State& state) {
-    for (auto _ : state) {
-        FlushPaint(state, Form1);
-        QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
-    }
-}
-BENCHMARK(BM_ClickRoll);
+enum class Until { HandlerEnd, RepaintEnd };
 
-// The same two clicks, each up to the end of the repaint it causes.
-static void BM_Baseline_ClickPlainButtonAndRepaint(benchmark::State& state) {
+// Clicks a button of a window once an iteration, up to the end of its handler
+// or of the repaint it causes.
+void Clicks(benchmark::State& state, QWidget* window, QAbstractButton* button, Until until) {
     for (auto _ : state) {
-        FlushPaint(state, &windows->baseline);
-        QTest::mouseClick(windows->button, Qt::LeftButton);
-        Repaint(&windows->baseline);
+        FlushPaint(state, window);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (until == Until::RepaintEnd) Repaint(window);
     }
 }
-BENCHMARK(BM_Baseline_ClickPlainButtonAndRepaint);
 
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject {
@@ -90,14 +78,28 @@ struct PaintCounter : QObject {
     }
 };
 
+}  // namespace
+
+static void BM_Baseline_ClickPlainButton(benchmark::State& state) {
+    Clicks(state, &windows->baseline, windows->button, Until::HandlerEnd);
+}
+BENCHMARK(BM_Baseline_ClickPlainButton);
+
+static void BM_ClickRoll(benchmark::State& state) {
+    Clicks(state, Form1, Form1->ButtonRoll, Until::HandlerEnd);
+}
+BENCHMARK(BM_ClickRoll);
+
+// The same two clicks, each up to the end of the repaint it causes.
+static void BM_Baseline_ClickPlainButtonAndRepaint(benchmark::State& state) {
+    Clicks(state, &windows->baseline, windows->button, Until::RepaintEnd);
+}
+BENCHMARK(BM_Baseline_ClickPlainButtonAndRepaint);
+
 static void BM_ClickRollAndRepaint(benchmark::State& state) {
     PaintCounter tally;  // the tally changes at nearly every Roll: its repaints show the measure holds them
     Form1->LabelSuccess->installEventFilter(&tally);
-    for (auto _ : state) {
-        FlushPaint(state, Form1);
-        QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
-        Repaint(Form1);
-    }
+    Clicks(state, Form1, Form1->ButtonRoll, Until::RepaintEnd);
     Form1->LabelSuccess->removeEventFilter(&tally);
     state.counters["tally paints per Roll"] = double(tally.paints) / double(state.iterations());
 }
@@ -113,10 +115,7 @@ static void BM_RollHandlerOnly(benchmark::State& state) {
 BENCHMARK(BM_RollHandlerOnly);
 
 static void BM_ClickReRollTens(benchmark::State& state) {
-    for (auto _ : state) {
-        FlushPaint(state, Form1);
-        QTest::mouseClick(Form1->ButtonReRoll, Qt::LeftButton);
-    }
+    Clicks(state, Form1, Form1->ButtonReRoll, Until::HandlerEnd);
 }
 BENCHMARK(BM_ClickReRollTens);
 

@@ -27,20 +27,18 @@ void TImage::setAutoSize(bool autoSize) {
     if (polished_) FitToPicture();
 }
 
-// Read when the control is first polished, just before its window is first
-// shown: a window made at start-up but opened later does not even unpack its
-// picture before then.
 void TImage::FitToPicture() {
-    if (!autoSize_ || file_.isEmpty()) return;
-    const QSize size = QImageReader(file_, "bmp").size();
-    if (size.isValid()) resize(size);
+    if (autoSize_ && !Picture().isNull()) resize(Picture().deviceIndependentSize().toSize());
 }
 
+// The picture is decoded when the control is first polished, just before its
+// window is first shown: a window made at start-up but opened later does not
+// even unpack it before then, and the first paint only copies it.
 bool TImage::event(QEvent* event) {
     if (event->type() == QEvent::Polish && !polished_) {
         polished_ = true;
         FitToPicture();
-        Picture();  // decoded now, so the first paint only copies it
+        Picture();
     }
     return QWidget::event(event);
 }

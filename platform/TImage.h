@@ -6,8 +6,9 @@
 
 // Draws its picture at the picture's own size from the top-left corner,
 // clipped by the control; with auto-size on, takes the picture's size.
-// The picture file is decoded when it is first drawn or asked for, so a
-// window made at start-up but opened later costs nothing until then.
+// The picture file is decoded when the control is first polished or the
+// picture asked for, so a window made at start-up but opened later costs
+// nothing until then.
 class TImage : public QWidget {
     Q_OBJECT
 

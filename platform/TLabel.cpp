@@ -46,34 +46,38 @@ void TLabel::AdjustToCaption() {
     if (size() != fitted) resize(fitted);  // even a same-size resize invalidates the backing store
 }
 
-std::string TLabel::CaptionText() const { return captionPending_ ? pendingCaption_ : text().toStdString(); }
+std::string TLabel::CaptionText() const { return pendingCaption_ ? *pendingCaption_ : text().toStdString(); }
 
 void TLabel::SetCaptionText(const std::string& caption) {
-    const bool queued = captionPending_ || colorPending_;
+    const bool queued = pendingCaption_ || pendingColor_;
     pendingCaption_ = caption;
-    captionPending_ = true;
-    if (batchDepth == 0) return Commit();
-    if (!queued) pending.emplace_back(this);
+    Hand(queued);
 }
 
 void TLabel::SetFontColor(TColor color) {
-    const bool queued = captionPending_ || colorPending_;
+    const bool queued = pendingCaption_ || pendingColor_;
     pendingColor_ = ToQColor(color);
-    colorPending_ = true;
-    if (batchDepth == 0) return Commit();
-    if (!queued) pending.emplace_back(this);
+    Hand(queued);
+}
+
+void TLabel::Hand(bool queued) {
+    if (batchDepth == 0)
+        Commit();
+    else if (!queued)
+        pending.emplace_back(this);
 }
 
 void TLabel::Commit() {
-    if (colorPending_) setTextColor(pendingColor_);
-    if (captionPending_) {
-        const QString text = QString::fromStdString(pendingCaption_);
+    if (pendingColor_) setTextColor(*pendingColor_);
+    if (pendingCaption_) {
+        const QString text = QString::fromStdString(*pendingCaption_);
         if (text != this->text()) {
             setText(text);
             AdjustToCaption();
         }
     }
-    captionPending_ = colorPending_ = false;
+    pendingCaption_.reset();
+    pendingColor_.reset();
 }
 
 void TLabel::setFontName(const QString& family) { font_props::SetName(this, family); }

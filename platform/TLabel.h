@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QStaticText>
+#include <optional>
+#include <string>
 
 #include "TColor.h"
 #include "controls.h"
@@ -50,6 +52,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Hands what was written to Qt now, or when the batch ends.
+    void Hand(bool alreadyQueued);
     void Commit();
 
     struct Fit {
@@ -59,8 +63,7 @@ private:
     QHash<QString, Fit> fits_;
     QHash<QString, QStaticText> staticTexts_;
 
-    std::string pendingCaption_;
-    QColor pendingColor_;
-    bool captionPending_ = false, colorPending_ = false;
+    std::optional<std::string> pendingCaption_;
+    std::optional<QColor> pendingColor_;
     bool pressed_ = false;
 };

@@ -11,5 +11,5 @@ bin=build/bench/bench
 "$bin/bench_rules" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 "$bin/bench_window" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 "$bin/roll_growth"
-xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 bench/startup.py \
+/usr/bin/python3 tests/e2e/displays.py x11 -- /usr/bin/python3 bench/startup.py \
     "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice "${STARTUP_ROUNDS:-21}"

@@ -2,10 +2,9 @@
 """The real program at its edges, run from a plain shell with no display: the
 command line, the one version everywhere, starts that cannot reach a display,
 and a display that goes away while it runs.
-Usage: edges.py PROGRAM CHANGELOG METAINFO MANPAGE"""
+Usage: edges.py PROGRAM VERSION CHANGELOG METAINFO MANPAGE"""
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
@@ -14,8 +13,10 @@ import xml.etree.ElementTree as ET
 
 from Xlib import X, display
 
+from displays import xvfb
+
 TITLE = "Morvek Dice Pool Generator"
-program, changelog, metainfo, manpage = sys.argv[1:5]
+program, version, changelog, metainfo, manpage = sys.argv[1:6]
 failures = []
 
 
@@ -36,25 +37,34 @@ def run(args, env=None):
     return done.returncode, done.stdout, done.stderr
 
 
-with open(changelog) as f:
-    version = re.match(r"morvek-dice \(([^)]+)\)", f.readline()).group(1)
+
+
+def upstream_part(debian_version):
+    """A Debian version less its epoch, revision and the suffixes of binNMUs,
+    NMUs and stable updates."""
+    v = re.sub(r"^\d+:", "", debian_version)
+    v = re.sub(r"-[^-]*$", "", v)
+    return re.sub(r"(\+b\d+|\+nmu\d+|\+deb\d+u\d+)+$", "", v)
+
 
 usage = "Usage: morvek-dice [options]\n"
 help_lines = ("-h, --help", "-v, --version")
 # args, status, expected stdout (exact, or a predicate), words stderr must hold (one line) or None for empty
 COMMAND_LINE = [
     (["--help"], 0, lambda out: out.startswith(usage) and all(h in out for h in help_lines), None),
-    (["-h"], 0, lambda out: out.startswith(usage) and all(h in out for h in help_lines), None),
+    (["-h"], 0, lambda out: out.startswith(usage) and all(h in out for h in help_lines) and "ignored" in out,
+     None),
     (["--version"], 0, f"morvek-dice {version}\n", None),
     (["-v"], 0, f"morvek-dice {version}\n", None),
     # Qt's own options are not refused (they are Qt's to act on, as the runs below show).
     (["-platform", "offscreen", "-style", "Fusion", "-reverse", "--version"], 0, f"morvek-dice {version}\n", None),
     (["-display", ":5", "--platformtheme", "none", "-qwindowtitle", "x", "-v"], 0, f"morvek-dice {version}\n", None),
-    (["--no-such-option"], 1, "", ["'--no-such-option'", "--help"]),
-    (["-x"], 1, "", ["'-x'", "--help"]),
-    (["stray"], 1, "", ["'stray'", "--help"]),
-    (["-v", "stray"], 1, "", ["'stray'"]),
-    (["-platform"], 1, "", ["-platform", "--help"]),
+    # What it does not take is ignored with one line naming it; the window
+    # opening in spite of it is checked under X11.
+    (["--no-such-option", "--version"], 0, f"morvek-dice {version}\n", ["'--no-such-option'", "ignoring"]),
+    (["-x", "-h"], 0, lambda out: out.startswith(usage), ["'-x'"]),
+    (["-v", "stray", "--bogus=1"], 0, f"morvek-dice {version}\n", ["'stray'", "'--bogus=1'"]),
+    (["-v", "-platform"], 0, f"morvek-dice {version}\n", ["'-platform'"]),
 ]
 
 for args, status, out_wanted, err_words in COMMAND_LINE:
@@ -70,7 +80,13 @@ for args, status, out_wanted, err_words in COMMAND_LINE:
     else:
         check(what + ": one line on stderr", err.count("\n") == 1 and all(w in err for w in err_words), repr(err))
 
-# One version: the changelog's, in the binary, the metainfo and the manual page.
+# One version, the source's: in the binary, the metainfo, the manual page, and
+# the upstream part of the changelog's (a tree without debian/ has none).
+if os.path.exists(changelog):
+    with open(changelog) as f:
+        newest = re.match(r"morvek-dice \(([^)]+)\)", f.readline()).group(1)
+    check("debian/changelog agrees with the source's version", upstream_part(newest) == version,
+          f"{newest} against {version}")
 release = ET.parse(metainfo).getroot().find("releases/release")
 check("metainfo's newest release", release is not None and release.get("version") == version,
       release.attrib if release is not None else "none")
@@ -104,45 +120,38 @@ for what, args, env, words in STARTS:
     check(what + ": no advice to reinstall", "einstall" not in err, repr(err))
 
 # A real X server, reached only through Qt's -display option; then it goes away.
-xvfb_read, xvfb_write = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(xvfb_write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                        pass_fds=(xvfb_write,), stderr=subprocess.DEVNULL)
-os.close(xvfb_write)
-number = os.read(xvfb_read, 16).decode().strip()
-os.close(xvfb_read)
-proc = subprocess.Popen([program, "-display", f":{number}", "-style", "Fusion"], env=plain_env(),
-                        stderr=subprocess.PIPE, text=True)
-try:
-    dpy = display.Display(f":{number}")
-
-    def mapped_window():
-        stack = [dpy.screen().root]
-        while stack:
-            for child in stack.pop().query_tree().children:
-                if child.get_wm_name() == TITLE and child.get_attributes().map_state == X.IsViewable:
-                    return child
-                stack.append(child)
-        return None
-
-    end = time.monotonic() + 15
-    while mapped_window() is None and time.monotonic() < end and proc.poll() is None:
-        time.sleep(0.05)
-    check("-display opens the window there", mapped_window() is not None, f"status {proc.poll()}")
-    dpy.close()
-
-    xvfb.send_signal(signal.SIGTERM)
-    xvfb.wait(timeout=10)
+with xvfb() as x:
+    proc = subprocess.Popen([program, "-display", x.name, "-style", "Fusion"], env=plain_env(),
+                            stderr=subprocess.PIPE, text=True)
     try:
-        code = proc.wait(timeout=15)
-        err = proc.stderr.read()
-        check("display gone: the program ends with a failure status", code > 0, f"status {code}, {err!r}")
-        check("display gone: a line says so", "X11 connection broke" in err, repr(err))
-    except subprocess.TimeoutExpired:
-        check("display gone: the program ends", False, "it hangs")
-finally:
-    for p in (proc, xvfb):
-        if p.poll() is None:
-            p.kill()
+        dpy = display.Display(x.name)
+
+        def mapped_window():
+            stack = [dpy.screen().root]
+            while stack:
+                for child in stack.pop().query_tree().children:
+                    if child.get_wm_name() == TITLE and child.get_attributes().map_state == X.IsViewable:
+                        return child
+                    stack.append(child)
+            return None
+
+        end = time.monotonic() + 30
+        while mapped_window() is None and time.monotonic() < end and proc.poll() is None:
+            time.sleep(0.05)
+        check("-display opens the window there", mapped_window() is not None, f"status {proc.poll()}")
+        dpy.close()
+
+        x.stop()
+        try:
+            code = proc.wait(timeout=30)
+            err = proc.stderr.read()
+            check("display gone: the program ends with a failure status", code > 0, f"status {code}, {err!r}")
+            check("display gone: a line says so", "X11 connection broke" in err, repr(err))
+        except subprocess.TimeoutExpired:
+            check("display gone: the program ends", False, "it hangs")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
 
 if failures:
     sys.exit(1)

@@ -3,16 +3,17 @@
 finds its window by title, clicks Roll and sees the faces change, swaps to the
 Information window and back, by the keypad's Enter and by mouse, quits; then
 starts it again and closes it the way a window manager does. Usage: smoke.py PATH-TO-PROGRAM (DISPLAY must be set)."""
+import subprocess
 import sys
-import time
 
-from xwin import TITLE, click, fail, find, key, pixels, send_close, start, wait_exit, wait_for
+from xwin import TITLE, click, fail, find, key, pixels, send_close, start, wait_exit, wait_focus, wait_for
 
 
 def main():
     program = sys.argv[1]
 
-    proc, win = start(program)
+    # What it does not take is named on standard error and changes nothing else.
+    proc, win = start(program, "--no-such-option", "stray.txt", stderr=subprocess.PIPE, text=True)
     geometry = win.get_geometry()
     if (geometry.width, geometry.height) != (473, 297):
         fail(f"main window is {geometry.width}x{geometry.height}, expected 473x297")
@@ -24,14 +25,14 @@ def main():
     click(win, 24 + 37, 256 + 12)  # Info
     info = find("Information")
     find(TITLE, mapped=False)
-    time.sleep(0.2)
+    wait_focus(info, "Information")
     key("KP_Enter")  # OK has the focus; the keypad's Enter presses it
     win = find(TITLE)
     find("Information", mapped=False)
 
     click(win, 24 + 37, 256 + 12)  # Info again, and back by mouse
     info = find("Information")
-    time.sleep(0.2)
+    wait_focus(info, "Information")
     click(info, 120 + 37, 416 + 12)  # OK
     win = find(TITLE)
     find("Information", mapped=False)
@@ -40,6 +41,10 @@ def main():
     status = wait_exit(proc)
     if status != 0:
         fail(f"Quit ended with status {status}")
+    # Qt may add its own lines (no XDG_RUNTIME_DIR here); ours is one.
+    warning = [line for line in proc.stderr.read().splitlines() if line.startswith("morvek-dice:")]
+    if len(warning) != 1 or "'--no-such-option'" not in warning[0] or "'stray.txt'" not in warning[0]:
+        fail(f"standard error should name both ignored arguments on one line: {warning!r}")
 
     proc, win = start(program)
     send_close(win)

@@ -53,6 +53,20 @@ def find(title, mapped=True):
     return wait_for(look, f"{'mapped' if mapped else 'unmapped'} window {title!r}")
 
 
+def has_focus(w):
+    """Whether the keyboard focus is on the window or inside it."""
+    focus = dpy.get_input_focus().focus
+    while isinstance(focus, type(root)) and focus != root:
+        if focus == w:
+            return True
+        focus = focus.query_tree().parent
+    return False
+
+
+def wait_focus(w, what):
+    wait_for(lambda: has_focus(w), f"the keyboard focus on {what}")
+
+
 def origin(w):
     pos = w.translate_coords(root, 0, 0)
     return -pos.x, -pos.y
@@ -78,8 +92,8 @@ def pixels(w, x, y, width, height):
     return w.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
 
 
-def start(program):
-    proc = subprocess.Popen([program])
+def start(program, *args, **popen):
+    proc = subprocess.Popen([program, *args], **popen)
     main = find(TITLE)
     return proc, main
 
@@ -90,8 +104,6 @@ def wait_exit(proc):
     except subprocess.TimeoutExpired:
         proc.kill()
         fail("program did not end")
-
-
 
 
 def property_values(w, name, kind=None):

@@ -30,4 +30,4 @@ exec_line=$(sed -n 's/^Exec=//p' "$app")
 program=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/games command -v "${exec_line%% *}") ||
     { echo "FAIL: the entry's Exec=$exec_line is not on a desktop PATH"; exit 1; }
 [[ "$program" == /usr/games/morvek-dice ]] || { echo "FAIL: Exec finds $program"; exit 1; }
-xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 "$e2e/installed.py" "$program" "$app"
+/usr/bin/python3 "$e2e/displays.py" x11 -- /usr/bin/python3 "$e2e/installed.py" "$program" "$app"

@@ -32,7 +32,7 @@ void AddHidden(QCommandLineParser& parser, const QString& name, const QString& v
     parser.addOption(option);
 }
 
-// The argument as the user typed it, for the error line.
+// The option as the user typed it, for the warning line.
 QString Typed(const QStringList& arguments, const QString& name) {
     for (const QString& argument : arguments.mid(1)) {
         QString bare = argument;
@@ -40,6 +40,11 @@ QString Typed(const QStringList& arguments, const QString& name) {
         if (argument.startsWith('-') && bare.section('=', 0, 0) == name) return argument;
     }
     return name;
+}
+
+// The option whose value is missing: the last argument, as only it can lack one.
+QString Unfinished(const QStringList& arguments) {
+    return arguments.size() > 1 ? arguments.last() : QString();
 }
 
 }  // namespace
@@ -52,7 +57,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Roll a pool of ten-sided dice and count the successes.\n"
                        "Qt's standard options (-platform, -display, -style, -reverse and others)\n"
-                       "are also accepted; see %1(6).")
+                       "are also accepted; see %1(6). Any other option or argument is ignored.")
             .arg(program));
     const QCommandLineOption help({"h", "help"}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({"v", "version"}, QStringLiteral("Show the version and exit."));
@@ -61,25 +66,26 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     for (const char* name : kQtOptionsWithValue) AddHidden(parser, name, QStringLiteral("value"));
     for (const char* name : kQtFlags) AddHidden(parser, name, QString());
 
-    const QString hint = QStringLiteral("Try '%1 --help'.").arg(program);
+    QStringList ignored;
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString what =
-            unknown.isEmpty() ? parser.errorText().replace(0, 1, parser.errorText().left(1).toLower())
-                              : QStringLiteral("unknown option '%1'.").arg(Typed(arguments, unknown.first()));
-        return {CommandLine::Action::Fail, QStringLiteral("%1: %2 %3\n").arg(program, what, hint)};
+        for (const QString& name : parser.unknownOptionNames()) ignored << Typed(arguments, name);
+        if (ignored.isEmpty()) ignored << Unfinished(arguments);  // the one other error: a missing value
     }
-    if (!parser.positionalArguments().isEmpty())
-        return {CommandLine::Action::Fail, QStringLiteral("%1: unexpected argument '%2'. %3\n")
-                                               .arg(program, parser.positionalArguments().first(), hint)};
+    ignored << parser.positionalArguments();
+
+    CommandLine result;
+    if (!ignored.isEmpty()) {
+        for (QString& argument : ignored) argument = QLatin1Char('\'') + argument + QLatin1Char('\'');
+        result.ignored = QStringLiteral("%1: ignoring %2, which it does not take.\n")
+                             .arg(program, ignored.join(QStringLiteral(", ")));
+    }
     if (parser.isSet(help)) {
         // The usage line names the program only when an application object exists.
-        QString text = parser.helpText();
-        text.replace(QStringLiteral("<executable_name>"), program);
-        return {CommandLine::Action::Help, text};
+        result.action = CommandLine::Action::Help;
+        result.output = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+    } else if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+        result.output = QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion());
     }
-    if (parser.isSet(version))
-        return {CommandLine::Action::Version,
-                QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion())};
-    return {};
+    return result;
 }

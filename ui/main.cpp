@@ -13,16 +13,10 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = ParseCommandLine(arguments);
-    switch (commandLine.action) {
-        case CommandLine::Action::Help:
-        case CommandLine::Action::Version:
-            std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-            return 0;
-        case CommandLine::Action::Fail:
-            std::fputs(commandLine.output.toLocal8Bit().constData(), stderr);
-            return 1;
-        case CommandLine::Action::Run:
-            break;
+    std::fputs(commandLine.ignored.toLocal8Bit().constData(), stderr);
+    if (commandLine.action != CommandLine::Action::Run) {
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        return 0;
     }
 
     TApplication application(argc, argv);

@@ -6,10 +6,18 @@ set(MORVEK_APP_ID org.morvek.DicePoolGenerator)
 set(desktop_dir ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(icons_dir ${PROJECT_SOURCE_DIR}/resources/icons)
 
-# The version and release history come from debian/changelog.
-set(MORVEK_METAINFO ${CMAKE_CURRENT_BINARY_DIR}/${MORVEK_APP_ID}.metainfo.xml)
+# The metainfo's newest release must be this version; its date dates the manual page.
+set(MORVEK_METAINFO ${desktop_dir}/${MORVEK_APP_ID}.metainfo.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MORVEK_METAINFO})
+file(READ ${MORVEK_METAINFO} metainfo)
+if(NOT metainfo MATCHES "<release version=\"([^\"]+)\" date=\"([^\"]+)\"")
+    message(FATAL_ERROR "the metainfo has no release")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "the metainfo's newest release is ${CMAKE_MATCH_1}, not ${PROJECT_VERSION}: add its notes")
+endif()
+set(MORVEK_RELEASE_DATE ${CMAKE_MATCH_2})
 set(MORVEK_MANPAGE ${CMAKE_CURRENT_BINARY_DIR}/morvek-dice.6)
-configure_file(${desktop_dir}/${MORVEK_APP_ID}.metainfo.xml.in ${MORVEK_METAINFO} @ONLY)
 configure_file(${desktop_dir}/morvek-dice.6.in ${MORVEK_MANPAGE} @ONLY)
 
 install(TARGETS morvek-dice RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -2,11 +2,14 @@
 # Builds the Debian package from a clean copy of the source tree, as
 # `dpkg-buildpackage -us -uc -b` does from a fresh clone, in a folder of its own:
 # with the tests, without them (nocheck), or the source package alone (source).
-# Usage: build.sh SOURCE-TREE FOLDER [nocheck|source]
+# With a Debian version, a changelog entry for it comes first, as a binNMU
+# (+bN) or an NMU adds one.
+# Usage: build.sh SOURCE-TREE FOLDER [nocheck|source|check] [DEBIAN-VERSION]
 set -euo pipefail
 source_tree=$1
 folder=$2
 profile=${3:-}
+version=${4:-}
 
 rm -rf "$folder"
 mkdir -p "$folder/morvek-dice"
@@ -15,8 +18,28 @@ git -C "$source_tree" ls-files -z --cached --others --exclude-standard |
     (cd "$source_tree" && xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$folder/morvek-dice"
 
 cd "$folder/morvek-dice"
+if [[ -n "$version" ]]; then
+    binary_only=
+    [[ "$version" == *+b[0-9]* ]] && binary_only=", binary-only=yes"
+    { printf 'morvek-dice (%s) unstable; urgency=medium%s\n\n  * Rebuild.\n\n' "$version" "$binary_only"
+      printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" "$(dpkg-parsechangelog -S Date)"
+      cat debian/changelog; } >debian/changelog.new
+    mv debian/changelog.new debian/changelog
+fi
 case "$profile" in
     nocheck) DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b -Pnocheck ;;
     source) dpkg-source --build . ;;
     *) dpkg-buildpackage -us -uc -b ;;
 esac
+
+# A rebuild under a Debian version keeps the program's own.
+if [[ -n "$version" && "$profile" != source ]]; then
+    deb=$(ls "$folder"/morvek-dice_"${version#*:}"_*.deb)
+    tree=$(mktemp -d)
+    trap 'rm -rf "$tree"' EXIT
+    dpkg-deb --extract "$deb" "$tree"
+    said=$("$tree/usr/games/morvek-dice" --version)
+    upstream=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
+    [[ "$said" == "morvek-dice $upstream" ]] || { echo "FAIL: the $version package says '$said'"; exit 1; }
+    echo "PASS: the $version package, $said"
+fi

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the package's autopkgtests (debian/tests) with autopkgtest's null
+# runner against the freshly built package: it installs the package and the
+# tests' dependencies on this machine, so it needs root, as in CI; skipped
+# (77) otherwise. The package is removed again afterwards.
+# Usage: autopkgtest.sh FOLDER-WITH-THE-DSC FOLDER-WITH-THE-DEB
+set -euo pipefail
+dsc=$(ls "$1"/morvek-dice_*.dsc)
+deb=$(ls "$2"/morvek-dice_*_*.deb)
+
+[[ $(id -u) -eq 0 ]] || { echo "not root: skipping autopkgtest"; exit 77; }
+if dpkg-query -W -f='${Status}' morvek-dice 2>/dev/null | grep -q "install ok installed"; then
+    echo "morvek-dice is already installed here; not touching it"
+    exit 77
+fi
+
+out=$(mktemp -d)
+trap 'dpkg -r morvek-dice >/dev/null 2>&1 || true; rm -rf "$out"' EXIT
+rmdir "$out"
+# No network here: only what is installed already may satisfy the dependencies.
+status=0
+autopkgtest --no-built-binaries --output-dir "$out" "$dsc" "$deb" -- null || status=$?
+cat "$out/summary" 2>/dev/null || true
+# 0: all passed; 2: some were skipped, which none of ours may be; 8: none ran.
+[[ $status -eq 0 ]] || { echo "FAIL: autopkgtest exited with $status"; exit 1; }
+for test in command-line x11 wayland; do
+    grep -Eq "^$test +PASS" "$out/summary" || { echo "FAIL: $test did not pass"; exit 1; }
+done
+echo "PASS: autopkgtest"

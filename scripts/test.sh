@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, and runs the whole test suite:
+# Sets up a fresh Debian 12 or 13 machine, builds, and runs the whole test suite:
 # once on a plain debug build, which also builds the benchmarks and checks the
 # Debian package (built twice, linted, installed and started), and once under
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.

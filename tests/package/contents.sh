@@ -22,8 +22,14 @@ dpkg-deb --extract "$deb" "$tree"
 # 12's hardening flags give. The report is printed whole; fortify is not judged
 # here, as no libc call in the program has a size the compiler can check, and
 # stack clash and control flow protection are not among Debian 12's flags.
+# Debian 13's checker also judges branch protection, which only arm64 has;
+# Debian 12's knows no such option, so it is passed only where it is known.
+skip=(--nofortify --nocfprotection)
+if hardening-check --help 2>&1 | grep -q -- '--nobranchprotection'; then
+    skip+=(--nobranchprotection)
+fi
 hardening-check --verbose "$tree/usr/games/morvek-dice" || true
-hardening-check --quiet --nofortify --nocfprotection "$tree/usr/games/morvek-dice" ||
+hardening-check --quiet "${skip[@]}" "$tree/usr/games/morvek-dice" ||
     fail "the program is not hardened"
 "$tree/usr/games/morvek-dice" --version
 echo "PASS: package fields, files and hardening"

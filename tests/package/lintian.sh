@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Lints the built package and the source package, failing on every tag down
+# to pedantic. Usage: lintian.sh FOLDER-WITH-THE-CHANGES FOLDER-WITH-THE-DSC
+set -euo pipefail
+changes=$(ls "$1"/morvek-dice_*.changes)
+dsc=$(ls "$2"/morvek-dice_*.dsc)
+
+# debian/control names the current Policy. A lintian that predates it
+# (Debian 12's) calls that newer-standards-version; that one tag is let
+# through, and only where this lintian says it.
+lint=(lintian --pedantic --info --display-level '>=pedantic')
+skip=()
+if "${lint[@]}" --tags newer-standards-version "$dsc" | grep -q ' newer-standards-version '; then
+    skip=(--suppress-tags newer-standards-version)
+fi
+"${lint[@]}" "${skip[@]}" --fail-on error,warning,info,pedantic "$changes" "$dsc"

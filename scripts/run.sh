@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the program and starts it.
+# Sets up a fresh Debian 12 or 13 machine, builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

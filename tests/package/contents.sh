@@ -24,10 +24,10 @@ dpkg-deb --extract "$deb" "$tree"
 # stack clash and control flow protection are not among Debian 12's flags.
 # Debian 13's checker also judges branch protection, which only arm64 has;
 # Debian 12's knows no such option, so it is passed only where it is known.
+# The help is read whole: a grep -q would close the pipe early and fail it.
 skip=(--nofortify --nocfprotection)
-if hardening-check --help 2>&1 | grep -q -- '--nobranchprotection'; then
-    skip+=(--nobranchprotection)
-fi
+help=$(hardening-check --help 2>&1 || true)
+[[ $help != *--nobranchprotection* ]] || skip+=(--nobranchprotection)
 hardening-check --verbose "$tree/usr/games/morvek-dice" || true
 hardening-check --quiet "${skip[@]}" "$tree/usr/games/morvek-dice" ||
     fail "the program is not hardened"

@@ -10,7 +10,6 @@ dsc=$(ls "$2"/morvek-dice_*.dsc)
 # through, and only where this lintian says it.
 lint=(lintian --pedantic --info --display-level '>=pedantic')
 skip=()
-if "${lint[@]}" --tags newer-standards-version "$dsc" | grep -q ' newer-standards-version '; then
-    skip=(--suppress-tags newer-standards-version)
-fi
+probe=$("${lint[@]}" --tags newer-standards-version "$dsc")
+[[ $probe != *" newer-standards-version "* ]] || skip=(--suppress-tags newer-standards-version)
 "${lint[@]}" "${skip[@]}" --fail-on error,warning,info,pedantic "$changes" "$dsc"

@@ -4,7 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+#include "Accessibility.h"
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { SetAccessibleRole(this, QAccessible::Graphic); }
 
 const QPixmap& TImage::Picture() const {
     if (picture_.isNull() && !file_.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "TFontProps.h"
@@ -74,10 +75,16 @@ void TLabel::Commit() {
         if (text != this->text()) {
             setText(text);
             AdjustToCaption();
+            if (naming_) setAccessibleName(naming_(text));
         }
     }
     pendingCaption_.reset();
     pendingColor_.reset();
+}
+
+void TLabel::SetAccessibleNaming(CaptionNaming naming) {
+    naming_ = std::move(naming);
+    setAccessibleName(naming_ ? naming_(text()) : QString());
 }
 
 void TLabel::setFontName(const QString& family) { font_props::SetName(this, family); }

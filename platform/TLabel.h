@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QStaticText>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,11 @@ public:
     std::string CaptionText() const override;
     void SetCaptionText(const std::string& text) override;
     void SetFontColor(TColor color) override;
+
+    // Names the label for a screen reader from each caption it shows, where
+    // the caption alone does not say what it means.
+    using CaptionNaming = std::function<QString(const QString& caption)>;
+    void SetAccessibleNaming(CaptionNaming naming);
 
     // While one lives, what the rules write into labels reaches Qt once, when
     // the last one ends: a Roll rewrites the tally up to ten times.
@@ -65,5 +71,6 @@ private:
 
     std::optional<std::string> pendingCaption_;
     std::optional<QColor> pendingColor_;
+    CaptionNaming naming_;
     bool pressed_ = false;
 };

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Accessibility.h"
+#include "SpokenText.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -98,6 +100,8 @@ private slots:
     void keys_press_only_the_focused_button();
 
     void accessible_names_and_spoken_faces();
+    void spoken_names_data();
+    void spoken_names();
     void info_swaps_windows_and_ok_restores();
     void information_window_close_request_acts_as_ok();
 
@@ -394,7 +398,25 @@ void TestWindows::accessible_names_and_spoken_faces() {
     };
     for (const auto& [widget, name] : named) QCOMPARE(text(widget, QAccessible::Name), name);
     QCOMPARE(text(Form1->ComboBoxDice, QAccessible::Value), "10");
-    QCOMPARE(text(Form1->Label4, QAccessible::Description), "Die 4");
+    QCOMPARE(text(Form1->Label4, QAccessible::Name), "Die 4: blank");
+    QCOMPARE(text(Form1->LabelSuccess, QAccessible::Name), "No successes");
+
+    // With no screen reader listening, an announcement adds nothing to the window.
+    const auto children = Form1->children().size();
+    Announce(Form1, "Unheard");
+    QCOMPARE(Form1->children().size(), children);
+
+    // Windows and pictures are what they are, not plain panes.
+    const QList<std::tuple<QWidget*, QAccessible::Role, QString>> roles{
+        {Form1, QAccessible::Window, "Morvek Dice Pool Generator"},
+        {Form3, QAccessible::Dialog, "Information"},
+        {Form1->Image1, QAccessible::Graphic, "A crystal ball on a pedestal of skulls in a stone vault"},
+        {Form3->Image1, QAccessible::Graphic, "Portrait of the two people credited below"},
+    };
+    for (const auto& [widget, role, name] : roles) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->role(), role);
+        QCOMPARE(text(widget, QAccessible::Name), name);
+    }
 
     seconds_ = SecondsOpeningWith({0, 1, 5});
     Form1->Show();
@@ -405,16 +427,42 @@ void TestWindows::accessible_names_and_spoken_faces() {
     roll->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(Faces().mid(0, 3), (QStringList{"0", "1", "5"}));
 
-    const QList<std::tuple<QWidget*, QString, QString>> spoken{
-        {Form1->Label1, "0", "Die 1, ten"},
-        {Form1->Label2, "1", "Die 2, one"},
-        {Form1->Label3, "5", "Die 3"},
-        {Form1->LabelSuccess, "1", "Successes"},
+    // Each face says its slot and, in words, what its colour shows; the tally what it counts.
+    const QList<std::pair<QWidget*, QString>> spoken{
+        {Form1->Label1, "Die 1: ten"},   {Form1->Label2, "Die 2: one"},      {Form1->Label3, "Die 3: 5"},
+        {Form1->Label4, "Die 4: blank"}, {Form1->LabelSuccess, "1 success"},
     };
-    for (const auto& [label, name, description] : spoken) {
-        QCOMPARE(text(label, QAccessible::Name), name);
-        QCOMPARE(text(label, QAccessible::Description), description);
-    }
+    for (const auto& [label, name] : spoken) QCOMPARE(text(label, QAccessible::Name), name);
+    QCOMPARE(Form1->Label1->text(), "0");  // what is drawn stays as it was
+}
+
+void TestWindows::spoken_names_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ten") << "0"
+                         << "Die 7: ten";
+    QTest::newRow("one") << "1"
+                         << "Die 7: one";
+    QTest::newRow("plain") << "8"
+                           << "Die 7: 8";
+    QTest::newRow("blank") << "  "
+                           << "Die 7: blank";
+    QTest::newRow("no successes") << "0"
+                                  << "No successes";
+    QTest::newRow("one success") << "1"
+                                 << "1 success";
+    QTest::newRow("successes") << "10"
+                               << "10 successes";
+    QTest::newRow("botch") << "Botch!"
+                           << "Botch!";
+}
+
+// The rows up to "blank" are faces in slot 7, the rest tallies.
+void TestWindows::spoken_names() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    const bool face = name.startsWith("Die ");
+    QCOMPARE(face ? spoken::FaceName(7, caption) : spoken::TallyName(caption), name);
 }
 
 void TestWindows::info_swaps_windows_and_ok_restores() {
@@ -494,7 +542,7 @@ void TestWindows::abort_shows_nothing() {
     form.show();
     const BoxSeen seen = WatchForBox([&] {
         QTest::mouseClick(form.button, Qt::LeftButton);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // anything the handler left queued
     });
     QVERIFY(!seen.shown);
     QCOMPARE(form.calls, 1);

@@ -23,9 +23,8 @@ public:
     std::unique_ptr<dice::DicePool> Pool;  // the dice state, for the life of the window
 
 private:
-    // Screen readers hear the slot of each face, and tens and ones by name,
-    // so the colours are not the only cue.
-    void DescribeFaces();
+    // Has a screen reader speak the result that a Roll or ReRoll just drew.
+    void AnnounceResult();
 
     std::array<TLabel*, dice::kSlots> faceLabels_{};  // Label1 .. Label10 in slot order
 };

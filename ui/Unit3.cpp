@@ -2,12 +2,15 @@
 
 #include <QCloseEvent>
 
+#include "Accessibility.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() {
+    // A dialog is read whole by a screen reader when it opens: the credits are heard.
+    SetAccessibleRole(this, QAccessible::Dialog);
     setupUi(this);
     FinishLayout();
     ConnectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);

@@ -1,4 +1,5 @@
 """Reading and pressing the program's controls through AT-SPI, as a screen reader does."""
+import re
 import sys
 import time
 
@@ -53,13 +54,17 @@ def buttons(frame):
     return {n.name: n for n in descendants(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
 
 
+FACE = re.compile(r"^Die (\d+): (.*)$")
+FACE_WORDS = {"blank", "ten", "one"} | {str(d) for d in range(2, 10)}
+
+
 def faces(frame):
-    """Slot number to (caption, description) for every described face."""
+    """Slot number to the word a screen reader says for that face, from each face's name."""
     found = {}
     for n in descendants(frame):
-        if n.description.startswith("Die "):
-            slot = int(n.description.split(",")[0][4:])
-            found[slot] = (n.name, n.description)
+        m = FACE.match(n.name or "")
+        if m:
+            found[int(m.group(1))] = m.group(2)
     return found
 
 

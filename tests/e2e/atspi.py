@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Reads and drives the real program through AT-SPI, as a screen reader does:
-names of the controls, the faces with their slot descriptions after a Roll
-pressed through the accessible action, then Quit the same way.
+names of the controls, each face by its slot and its value in words after a
+Roll pressed through the accessible action, the tally, then Quit the same way.
 Usage: atspi.py PROGRAM (DISPLAY and a D-Bus session with the AT-SPI bus set)."""
 import os
+import re
 import subprocess
 import sys
 
-from a11y import buttons, descendants, fail, faces, find_frame, press, wait_for
+from a11y import FACE_WORDS, buttons, descendants, fail, faces, find_frame, press, wait_for
 
 
 def main():
@@ -20,23 +21,19 @@ def main():
             if name not in named:
                 fail(f"no button named {name!r}; buttons are {sorted(named)}")
 
-        before = wait_for(lambda: len(faces(frame)) == 10 and faces(frame), "ten described faces")
-        if any(name.strip() for name, _ in before.values()):
+        before = wait_for(lambda: len(faces(frame)) == 10 and faces(frame), "ten named faces")
+        if set(before.values()) != {"blank"}:
             fail(f"faces before the first Roll are not blank: {before}")
 
         press(named["Roll"])
-        after = wait_for(lambda: all(n.strip() for n, _ in faces(frame).values()) and faces(frame),
-                         "faces after Roll")
-        for slot, (name, description) in sorted(after.items()):
-            if name not in [str(d) for d in range(10)]:
-                fail(f"die {slot} reads {name!r}")
-            cue = {"0": ", ten", "1": ", one"}.get(name, "")
-            if description != f"Die {slot}{cue}":
-                fail(f"die {slot} showing {name!r} is described as {description!r}")
-        tally = [n for n in descendants(frame) if n.description == "Successes"]
-        if not tally or not tally[0].name:
-            fail("the tally is not readable")
-        print("faces read through AT-SPI:", " ".join(after[s][0] for s in sorted(after)), "tally", tally[0].name)
+        after = wait_for(lambda: "blank" not in faces(frame).values() and faces(frame), "faces after Roll")
+        if sorted(after) != list(range(1, 11)) or not set(after.values()) <= FACE_WORDS:
+            fail(f"the faces after Roll read {after}")
+        tally = [n.name for n in descendants(frame)
+                 if re.fullmatch(r"\d+ successes|1 success|No successes|Botch!", n.name or "")]
+        if len(tally) != 1:
+            fail(f"no one tally: {tally}")
+        print("faces read through AT-SPI:", ", ".join(after[s] for s in sorted(after)), "; tally:", tally[0])
 
         press(named["Quit"])
         status = proc.wait(timeout=10)

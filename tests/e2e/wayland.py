@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from a11y import TITLE, buttons, fail, faces, find_frame, press, showing, wait_for
+from a11y import FACE_WORDS, TITLE, buttons, fail, faces, find_frame, press, showing, wait_for
 
 
 def main():
@@ -26,9 +26,9 @@ def main():
             main_frame = wait_for(lambda: (f := find_frame()) and showing(f) and f, "the main window, showing")
             named = buttons(main_frame)
             press(named["Roll"])
-            rolled = wait_for(lambda: all(n.strip() for n, _ in faces(main_frame).values()) and faces(main_frame),
+            rolled = wait_for(lambda: "blank" not in faces(main_frame).values() and faces(main_frame),
                               "faces after Roll")
-            if sorted(rolled) != list(range(1, 11)) or any(n not in "0123456789" for n, _ in rolled.values()):
+            if sorted(rolled) != list(range(1, 11)) or not set(rolled.values()) <= FACE_WORDS:
                 fail(f"the faces after Roll read {rolled}")
 
             press(named["Info"])
@@ -57,7 +57,7 @@ def main():
     others = [line for line in trace if not protocol.match(line)]
     if others:
         fail(f"unexpected output on standard error: {others}")
-    print(f"PASS: native Wayland, app id {app_id_wanted}, faces {''.join(rolled[s][0] for s in sorted(rolled))}")
+    print(f"PASS: native Wayland, app id {app_id_wanted}, faces {', '.join(rolled[s] for s in sorted(rolled))}")
 
 
 if __name__ == "__main__":

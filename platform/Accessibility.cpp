@@ -1,0 +1,82 @@
+#include "Accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+// Keyed by widget; an entry goes with its widget.
+QHash<const QObject*, QAccessible::Role>& Roles() {
+    static QHash<const QObject*, QAccessible::Role> roles;
+    return roles;
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    const auto found = Roles().constFind(object);
+    if (found == Roles().constEnd()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), *found);
+}
+
+}  // namespace
+
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (!Roles().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { Roles().remove(widget); });
+    Roles().insert(widget, role);
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+void Announce(QWidget* window, const QString& text) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleAnnouncementEvent event(window, text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+}
+
+#else
+
+// Before Qt 6.8 there is no announcement event, but a screen reader speaks a
+// notification the moment it appears. So the text becomes the name of an
+// empty 1x1 notification in the window, shown afresh for each announcement:
+// it paints nothing, takes no clicks and no focus, and the screen does not change.
+namespace {
+
+const QString kNoticeName = QStringLiteral("announcement");
+
+class Notice : public QWidget {
+public:
+    explicit Notice(QWidget* window) {
+        SetAccessibleRole(this, QAccessible::Notification);
+        setObjectName(kNoticeName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 1, 1);
+        setParent(window);
+        window->installEventFilter(this);
+    }
+
+    // Hidden with its window, so that the window coming back does not say it again.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) hide();
+        return false;
+    }
+};
+
+}  // namespace
+
+void Announce(QWidget* window, const QString& text) {
+    if (!QAccessible::isActive()) return;
+    QWidget* notice = window->findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly);
+    if (!notice) notice = new Notice(window);
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
+}
+
+#endif

@@ -110,7 +110,7 @@ class OrcaLog:
     """Orca's debug log through a pseudo-terminal: Python line-buffers a file
     that is a terminal, so each line arrives as Orca writes it."""
     LINE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - (.*)$")
-    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\[?\{.*\}\]?|None)?\s*$")
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\[?\{.*\}\]?|None)?\s*$")
     # Written when Orca has done with a key's release, whatever it made of the key.
     RELEASED = re.compile(r"^\^+ PROCESS \w*KEY_RELEASED_EVENT")
 
@@ -478,9 +478,10 @@ class Scenario:
 
         def information():
             pressed = self.key("Return")
+            # Whether the focused OK is said as well depends on Orca's version
+            # (Debian 13's takes the focus in silently); the next check presses it.
             for line in CREDITS:
                 self.hear(words(*re.findall(r"\w+", line)), repr(line), pressed)
-            self.hear(words("OK"), "the OK button", pressed)
         self.check("the Information window is read when it opens", information)
 
         def back():

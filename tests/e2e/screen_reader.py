@@ -371,7 +371,7 @@ def frozen_clock_env(env, seconds):
     """The program's clock stands still at `seconds`; its timers still run."""
     stamp = datetime.datetime.fromtimestamp(seconds, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M:%S")
     out = dict(env, TZ="UTC", FAKETIME=stamp, FAKETIME_DONT_FAKE_MONOTONIC="1",
-               LD_PRELOAD="/usr/$LIB/faketime/libfaketime.so.1")
+               LD_PRELOAD="/usr/$LIB/faketime/libfaketimeMT.so.1")  # the build for threaded programs
     if "ASAN_OPTIONS" in out:  # the sanitizer's runtime need not come first: faketime does
         out["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
     return out

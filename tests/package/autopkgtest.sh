@@ -23,7 +23,7 @@ autopkgtest --no-built-binaries --output-dir "$out" "$dsc" "$deb" -- null || sta
 cat "$out/summary" 2>/dev/null || true
 # 0: all passed; 2: some were skipped, which none of ours may be; 8: none ran.
 [[ $status -eq 0 ]] || { echo "FAIL: autopkgtest exited with $status"; exit 1; }
-for test in command-line x11 wayland; do
+for test in command-line x11 wayland screen-reader; do
     grep -Eq "^$test +PASS" "$out/summary" || { echo "FAIL: $test did not pass"; exit 1; }
 done
 echo "PASS: autopkgtest"

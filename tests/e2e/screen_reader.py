@@ -484,10 +484,11 @@ class Scenario:
                 self.hear(words(*re.findall(r"\w+", line)), repr(line), pressed)
         self.check("the Information window is read when it opens", information)
 
+        # Debian 13's Orca may take the refocused Info in silently, as with OK
+        # above; Shift+Tab reaching Quit next shows where the focus is.
         def back():
             pressed = self.key("Return")
             self.hear(words(*TITLE.split()), "the main window's title", pressed)
-            self.hear(words("Info"), "the Info button, focused again", pressed)
         self.check("OK brings the main window back, heard", back)
 
         def quit_by_keyboard():

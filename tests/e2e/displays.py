@@ -66,8 +66,11 @@ def xvfb(screen="1024x768x24"):
     """A private Xvfb on a display number it picks itself."""
     read_end, write_end = os.pipe()
     log = tempfile.NamedTemporaryFile(prefix="morvek-xvfb-", suffix=".log", delete=False)
+    # -noreset: by default the server resets when its last client leaves, and
+    # a reset drops a client still connecting then (a test's program starting
+    # as a helper that set a property on the screen leaves).
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     try:

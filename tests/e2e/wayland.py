@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from a11y import FACE_WORDS, TITLE, buttons, fail, faces, find_frame, press, showing, wait_for
+from a11y import FACE_WORDS, buttons, fail, faces, find_frame, press, showing, wait_for
 
 
 def main():

@@ -31,6 +31,15 @@ void TForm::setBackgroundColor(const QColor& color) {
 
 void TForm::FinishLayout() { setFixedSize(size()); }
 
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A title double-click, a keyboard shortcut or a decoration's button may
+    // still ask: undone at once, the window keeps its size and place.
+    constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
+        setWindowState(windowState() & ~kLarger);
+}
+
 void TForm::closeEvent(QCloseEvent* event) {
     event->accept();
     if (Application && Application->MainForm() == this) Application->Terminate();

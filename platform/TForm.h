@@ -25,4 +25,6 @@ protected:
     void FinishLayout();
     // Closing the main form ends the application; any other form is hidden.
     void closeEvent(QCloseEvent* event) override;
+    // A fixed window is never maximised nor made fullscreen, whoever asks.
+    void changeEvent(QEvent* event) override;
 };

@@ -104,6 +104,8 @@ private slots:
     void spoken_names();
     void info_swaps_windows_and_ok_restores();
     void information_window_close_request_acts_as_ok();
+    void windows_never_grow_data();
+    void windows_never_grow();
 
     void handler_exception_shows_box_and_loop_goes_on();
     void abort_shows_nothing();
@@ -517,6 +519,31 @@ void TestWindows::information_window_close_request_acts_as_ok() {
     Form3->close();
     QVERIFY(!Form3->isVisible());
     QVERIFY(Form1->isVisible());
+}
+
+void TestWindows::windows_never_grow_data() {
+    QTest::addColumn<bool>("information");
+    QTest::addColumn<Qt::WindowState>("asked");
+    QTest::newRow("main, maximised") << false << Qt::WindowMaximized;
+    QTest::newRow("main, fullscreen") << false << Qt::WindowFullScreen;
+    QTest::newRow("information, maximised") << true << Qt::WindowMaximized;
+    QTest::newRow("information, fullscreen") << true << Qt::WindowFullScreen;
+}
+
+// What a title double-click or the desktop's shortcut asks of the window:
+// the offscreen platform, like a compositor, would make it screen-sized.
+void TestWindows::windows_never_grow() {
+    QFETCH(bool, information);
+    QFETCH(Qt::WindowState, asked);
+    TForm* form = information ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form1);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QRect before = form->geometry();
+    form->windowHandle()->setWindowState(asked);
+    QTRY_COMPARE(form->windowHandle()->windowState(), Qt::WindowNoState);
+    QCOMPARE(form->windowState(), Qt::WindowNoState);
+    QCOMPARE(form->geometry(), before);
+    QCOMPARE(form->windowHandle()->geometry().size(), before.size());
 }
 
 void TestWindows::handler_exception_shows_box_and_loop_goes_on() {

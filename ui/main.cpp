@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcessEnvironment>
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "DesktopPlatform.h"
 #include "TApplication.h"
 #include "WinMain.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const QByteArray platform = PreferredPlatform(arguments, QProcessEnvironment::systemEnvironment());
+    if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).
     QGuiApplication::setDesktopFileName("org.morvek.DicePoolGenerator");

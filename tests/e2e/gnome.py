@@ -1,0 +1,379 @@
+#!/usr/bin/python3
+"""The program on GNOME's own compositor, started as a GNOME Wayland session
+starts it, under GNOME's default button layout and under one with minimise and
+maximise: mutter runs nested in a private Xvfb, with its Xwayland, on a
+private session bus, home and runtime folder. Checks that the program chooses
+XWayland there, which buttons GNOME's frame draws on both windows (read from
+the title bars' pixels, as a user sees them), that a title double-click and
+Super+Up leave both windows' size and place alone, that Roll, Info, OK and
+Quit work; and that QT_QPA_PLATFORM=wayland still runs it natively.
+Usage: gnome.py PATH-TO-PROGRAM. Exits 77 (skipped) without mutter or Xwayland.
+With MORVEK_SCREENSHOTS=FOLDER it saves what the screen showed there."""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import XK, X, display
+from Xlib.ext import xtest
+from Xlib.protocol import display as protocol_display, event as protocol_event
+
+import displays
+
+TITLE = "Morvek Dice Pool Generator"
+INFO_TITLE = "Information"
+DEADLINE = 60.0  # generous: a loaded two-core machine does each step in well under a second
+LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
+SKIPPED = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(predicate, what, timeout=DEADLINE):
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def open_display(name):
+    """A connection of its own: python-xlib keeps the extensions' event codes in
+    one table for every connection, and two servers number them differently."""
+    protocol_display.Display.event_classes = protocol_event.event_class.copy()
+    d = display.Display(name)
+    d.display.event_classes = protocol_display.Display.event_classes
+    return d
+
+
+class Gnome:
+    """mutter nested in a private Xvfb, its Xwayland, and the XTest input of the host."""
+
+    def __init__(self, root, layout):
+        self.root = root
+        run = os.path.join(root, "run")
+        home = os.path.join(root, "home")
+        config = os.path.join(home, ".config")
+        os.mkdir(run, 0o700)
+        # mutter reads the layout through GSettings; the GTK 4 frames of newer
+        # mutters through GTK's settings.
+        for path, text in ((f"{config}/glib-2.0/settings/keyfile",
+                            f"[org/gnome/desktop/wm/preferences]\nbutton-layout='{layout}'\n"),
+                           (f"{config}/gtk-4.0/settings.ini", f"[Settings]\ngtk-decoration-layout={layout}\n")):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("QT_", "GTK_", "GDK_", "WAYLAND", "XDG_", "DISPLAY", "XAUTHORITY"))}
+        self.env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=run, GSETTINGS_BACKEND="keyfile")
+
+    def __enter__(self):
+        self._xvfb = displays.xvfb("1280x1024x24")
+        host = self._xvfb.__enter__()
+        self.host = open_display(host.name)
+        self.log_path = os.path.join(self.root, "mutter.log")
+        with open(self.log_path, "w") as log:
+            self.mutter = subprocess.Popen(
+                ["mutter", "--nested", "--wayland", "--wayland-display=wayland-morvek"],
+                env=dict(self.env, DISPLAY=host.name), stdout=log, stderr=log)
+        name = wait_for(self._xwayland_name, "mutter's Xwayland display")
+        auth = wait_for(lambda: glob.glob(os.path.join(self.env["XDG_RUNTIME_DIR"], ".mutter-Xwaylandauth.*")),
+                        "Xwayland's authority file")[0]
+        # The environment a GNOME Wayland session gives the programs it starts.
+        self.session = dict(self.env, DISPLAY=name, XAUTHORITY=auth, WAYLAND_DISPLAY="wayland-morvek",
+                            XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland", XDG_SESSION_DESKTOP="gnome")
+        os.environ["XAUTHORITY"] = auth
+        self.x = wait_for(lambda: self._connect(name), f"a connection to Xwayland on {name}")
+        # mutter draws its output into one window of the host, from the top-left corner.
+        self.output = self.x.screen().root.get_geometry()
+        return self
+
+    def __exit__(self, *exc):
+        if self.mutter.poll() is None:
+            self.mutter.terminate()
+            try:
+                self.mutter.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.mutter.kill()
+                self.mutter.wait()
+        self._xvfb.__exit__(*exc)
+
+    def _xwayland_name(self):
+        if self.mutter.poll() is not None:
+            raise Failure(f"mutter ended with status {self.mutter.returncode}:\n{open(self.log_path).read()}")
+        found = re.search(r"Using public X11 display (:\d+)", open(self.log_path).read())
+        return found.group(1) if found else None
+
+    @staticmethod
+    def _connect(name):
+        try:
+            return open_display(name)
+        except Exception:
+            return None
+
+    def windows(self):
+        stack = [self.x.screen().root]
+        while stack:
+            try:
+                children = stack.pop().query_tree().children
+            except Exception:  # gone while looked at
+                continue
+            for child in children:
+                yield child
+                stack.append(child)
+
+    def find(self, title, mapped=True):
+        def look():
+            for w in self.windows():
+                try:
+                    if w.get_wm_name() == title and (w.get_attributes().map_state == X.IsViewable) == mapped:
+                        return w
+                except Exception:  # gone while looked at
+                    pass
+            return None
+        return wait_for(look, f"{'a mapped' if mapped else 'no mapped'} X11 window {title!r} on Xwayland")
+
+    def placement(self, w):
+        """The client's size and where it sits on the screen."""
+        g = w.get_geometry()
+        at = w.translate_coords(self.x.screen().root, 0, 0)
+        return (-at.x, -at.y, g.width, g.height)
+
+    def frame(self, w):
+        """The window mutter framed the client in, and where the client sits in it."""
+        root = self.x.screen().root
+        while True:
+            parent = w.query_tree().parent
+            if parent == root:
+                g = w.get_geometry()
+                return g, w
+            w = parent
+
+    def states(self, w):
+        prop = w.get_full_property(self.x.get_atom("_NET_WM_STATE"), X.AnyPropertyType)
+        return {self.x.get_atom_name(a) for a in prop.value} if prop else set()
+
+    def pointer(self, x, y):
+        xtest.fake_input(self.host, X.MotionNotify, x=x, y=y)
+
+    def click(self, x, y, times=1):
+        self.pointer(x, y)
+        for _ in range(times):
+            self.button(X.ButtonPress)
+            self.button(X.ButtonRelease)
+
+    def button(self, kind):
+        xtest.fake_input(self.host, kind, 1)
+        self.host.sync()
+
+    def keys(self, *names):
+        codes = [self.host.keysym_to_keycode(XK.string_to_keysym(n)) for n in names]
+        for code in codes:
+            xtest.fake_input(self.host, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.host, X.KeyRelease, code)
+        self.host.sync()
+
+    def shot(self, x, y, width, height):
+        """What the screen shows there, as rows of (r, g, b)."""
+        data = self.host.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        return [[(data[(r * width + c) * 4 + 2], data[(r * width + c) * 4 + 1], data[(r * width + c) * 4])
+                 for c in range(width)] for r in range(height)]
+
+    def save(self, name):
+        folder = os.environ.get("MORVEK_SCREENSHOTS")
+        if folder and shutil.which("import"):
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run(["import", "-display", self.host.get_display_name(), "-window", "root",
+                            "-crop", f"{self.output.width}x{self.output.height}+0+0", os.path.join(folder, name)],
+                           check=False)
+
+
+def dominant(pixels):
+    return max(set(pixels), key=pixels.count)
+
+
+def distance(p, q):
+    return sum(abs(a - b) for a, b in zip(p, q))
+
+
+def title_bar_marks(rows):
+    """The runs of ink across a title bar, as (first column, last column):
+    the title in the middle, a button's symbol at either end."""
+    background = dominant([p for row in rows for p in row])
+    inked = [any(distance(row[c], background) > 150 for row in rows)
+             for c in range(len(rows[0]))]
+    marks, start, gap = [], None, 0
+    for c, ink in enumerate(inked + [False] * 9):
+        if ink:
+            start, gap = (c if start is None else start), 0
+        elif start is not None:
+            gap += 1
+            if gap > 8:  # wider than a space in the title
+                marks.append((start, c - gap))
+                start = None
+    return marks
+
+
+def buttons(gnome, client):
+    """How many buttons the frame shows left and right of the window's title."""
+    x, y, width, _ = gnome.placement(client)
+    above = 60  # more than any title bar is tall
+
+    def read():
+        # Inside the frame's edges and rounded corners; up from the client for
+        # as long as the rows keep the title bar's colour, which may shade gently.
+        rows = gnome.shot(x + 4, y - above, width - 8, above)
+        top = above - 3
+        while top > 0 and distance(dominant(rows[top - 1]), dominant(rows[top])) < 30:
+            top -= 1
+        if above - top < 20:
+            raise Failure(f"no title bar above the window at {x},{y}")
+        return title_bar_marks(rows[top + 3:-3])
+
+    # The compositor paints a new frame a moment after mapping it: read it
+    # once it shows the title and has stopped changing.
+    readings = []
+
+    def settled():
+        readings.append(read())
+        return readings[-1] if readings[-1] and readings[-2:-1] == readings[-1:] else None
+    marks = wait_for(settled, "the title bar to show the title and settle")
+    title = max(marks, key=lambda m: m[1] - m[0])
+    return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
+
+
+def check_fixed(gnome, client, name, size, settle):
+    """A title double-click and Super+Up leave the window as it was; settle()
+    must then show a later input's effect, so mutter has handled both."""
+    before = gnome.placement(client)
+    if before[2:] != size:
+        raise Failure(f"{name} is {before[2]}x{before[3]}, expected {size[0]}x{size[1]}")
+    frame_geometry, _ = gnome.frame(client)
+    gnome.click(before[0] + before[2] // 2, frame_geometry.y + (before[1] - frame_geometry.y) // 2, times=2)
+    gnome.keys("Super_L", "Up")
+    settle()
+    after = gnome.placement(client)
+    grown = gnome.states(client) & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                     "_NET_WM_STATE_FULLSCREEN"}
+    if after != before or grown:
+        raise Failure(f"{name} moved or grew after a title double-click and Super+Up: "
+                      f"{before} became {after}, states {sorted(grown)}")
+
+
+def faces(gnome, main):
+    x, y, w, _ = gnome.placement(main)
+    return gnome.shot(x, y, w, 40)
+
+
+def play(program, gnome, layout):
+    proc = subprocess.Popen([program], env=gnome.session, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        # Found on Xwayland: GNOME's session got the program through XWayland.
+        main = gnome.find(TITLE)
+        wait_for(lambda: gnome.frame(main)[1] != main, "mutter to frame the main window")
+        shown = buttons(gnome, main)
+        gnome.save(f"main-{layout}.png")
+        if shown != (0, 1):
+            raise Failure(f"under the layout {layout!r} the main window's frame shows {shown[0]} buttons left "
+                          f"and {shown[1]} right of the title; close alone was expected")
+        x, y, _, _ = gnome.placement(main)
+        before = faces(gnome, main)
+
+        def rolled():
+            gnome.click(x + 352 + 56, y + 120 + 12)  # Roll
+            wait_for(lambda: faces(gnome, main) != before, "the faces to change after Roll")
+
+        check_fixed(gnome, main, "the main window", (473, 297), rolled)
+
+        gnome.click(x + 24 + 37, y + 256 + 12)  # Info
+        info = gnome.find(INFO_TITLE)
+        gnome.find(TITLE, mapped=False)
+        wait_for(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
+        shown = buttons(gnome, info)
+        gnome.save(f"information-{layout}.png")
+        if shown != (0, 0):
+            raise Failure(f"under the layout {layout!r} the Information window's frame shows {shown[0]} buttons "
+                          f"left and {shown[1]} right of the title; none was expected")
+        ix, iy, _, _ = gnome.placement(info)
+        ok = (ix + 120, iy + 416, 74, 24)
+        ok_before = gnome.shot(*ok)
+
+        def pressed():
+            gnome.pointer(ok[0] + 37, ok[1] + 12)
+            gnome.button(X.ButtonPress)
+            wait_for(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
+
+        check_fixed(gnome, info, "the Information window", (322, 448), pressed)
+        gnome.button(X.ButtonRelease)  # OK
+        gnome.find(TITLE)
+        gnome.find(INFO_TITLE, mapped=False)
+        x, y, _, _ = gnome.placement(main)
+        gnome.click(x + 368 + 40, y + 256 + 12)  # Quit
+        status = proc.wait(timeout=DEADLINE)
+        if status != 0:
+            raise Failure(f"Quit ended the program with status {status}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        output = proc.communicate()[0]
+    return output
+
+
+def native_when_asked(program, gnome):
+    """The user's explicit choice wins over the program's."""
+    env = dict(gnome.session, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    with tempfile.TemporaryFile("w+") as trace:
+        proc = subprocess.Popen([program], env=env, stdout=trace, stderr=trace, text=True)
+        try:
+            def titled():
+                trace.seek(0)
+                return re.search(r'xdg_toplevel@\d+\.set_title\("Morvek Dice Pool Generator"\)', trace.read())
+            wait_for(titled, "the main window's title on a native Wayland surface")
+            if any(w.get_wm_name() == TITLE for w in gnome.windows()):
+                raise Failure("with QT_QPA_PLATFORM=wayland the program still made an X11 window")
+        finally:
+            proc.kill()
+            proc.wait()
+
+
+def in_session(program):
+    for layout in LAYOUTS:
+        with tempfile.TemporaryDirectory(prefix="morvek-gnome-") as root, Gnome(root, layout) as gnome:
+            try:
+                play(program, gnome, layout)
+                if layout == LAYOUTS[0]:
+                    native_when_asked(program, gnome)
+            except Failure as e:
+                gnome.save(f"failed-{layout}.png")
+                print(f"FAIL: {e}\n--- mutter's log:\n{open(gnome.log_path).read()[-3000:]}")
+                return 1
+        print(f"ok: {layout}")
+    print("PASS: GNOME's frame and the fixed windows, under both button layouts")
+    return 0
+
+
+def main(argv):
+    if len(argv) == 2 and argv[0] == "--in-session":
+        return in_session(argv[1])
+    if len(argv) != 1:
+        sys.exit(__doc__)
+    missing = [tool for tool in ("mutter", "Xwayland", "Xvfb", "dbus-run-session") if not shutil.which(tool)]
+    if missing:
+        print("SKIP: not installed:", ", ".join(missing))
+        return SKIPPED
+    return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                            "--in-session", os.path.abspath(argv[0])])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -131,16 +131,21 @@ class Gnome:
                 yield child
                 stack.append(child)
 
-    def find(self, title, mapped=True):
-        def look():
-            for w in self.windows():
-                try:
-                    if w.get_wm_name() == title and (w.get_attributes().map_state == X.IsViewable) == mapped:
-                        return w
-                except Exception:  # gone while looked at
-                    pass
-            return None
-        return wait_for(look, f"{'a mapped' if mapped else 'no mapped'} X11 window {title!r} on Xwayland")
+    def clients(self, title):
+        """The program's windows of that title (newer mutters give the frame the title too)."""
+        for w in self.windows():
+            try:
+                if w.get_wm_name() == title and "morvek-dice" in (w.get_wm_class() or ()):
+                    yield w, w.get_attributes().map_state == X.IsViewable
+            except Exception:  # gone while looked at
+                pass
+
+    def find(self, title):
+        return wait_for(lambda: next((w for w, shown in self.clients(title) if shown), None),
+                        f"the program's window {title!r} shown on Xwayland")
+
+    def hidden(self, title):
+        wait_for(lambda: not any(shown for _, shown in self.clients(title)), f"the window {title!r} hidden")
 
     def placement(self, w):
         """The client's size and where it sits on the screen."""
@@ -158,9 +163,9 @@ class Gnome:
                 return g, w
             w = parent
 
-    def states(self, w):
-        prop = w.get_full_property(self.x.get_atom("_NET_WM_STATE"), X.AnyPropertyType)
-        return {self.x.get_atom_name(a) for a in prop.value} if prop else set()
+    def atoms(self, w, name):
+        prop = w.get_full_property(self.x.get_atom(name), X.AnyPropertyType)
+        return {self.x.get_atom_name(a).replace("_NET_WM_", "") for a in prop.value} if prop else set()
 
     def pointer(self, x, y):
         xtest.fake_input(self.host, X.MotionNotify, x=x, y=y)
@@ -252,6 +257,15 @@ def buttons(gnome, client):
     return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
 
 
+def check_actions(gnome, client, name, closable):
+    """What mutter lets the user do with the window, read from the window's hints."""
+    actions = gnome.atoms(client, "_NET_WM_ALLOWED_ACTIONS")
+    unwanted = actions & {"ACTION_MINIMIZE", "ACTION_MAXIMIZE_HORZ", "ACTION_MAXIMIZE_VERT", "ACTION_FULLSCREEN",
+                          "ACTION_RESIZE"} | (set() if closable else {"ACTION_CLOSE"} & actions)
+    if unwanted or closable != ("ACTION_CLOSE" in actions):
+        raise Failure(f"mutter allows {name} {sorted(actions)}")
+
+
 def check_fixed(gnome, client, name, size, settle):
     """A title double-click and Super+Up leave the window as it was; settle()
     must then show a later input's effect, so mutter has handled both."""
@@ -263,8 +277,8 @@ def check_fixed(gnome, client, name, size, settle):
     gnome.keys("Super_L", "Up")
     settle()
     after = gnome.placement(client)
-    grown = gnome.states(client) & {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                     "_NET_WM_STATE_FULLSCREEN"}
+    grown = gnome.atoms(client, "_NET_WM_STATE") & {"STATE_MAXIMIZED_VERT", "STATE_MAXIMIZED_HORZ",
+                                                    "STATE_FULLSCREEN"}
     if after != before or grown:
         raise Failure(f"{name} moved or grew after a title double-click and Super+Up: "
                       f"{before} became {after}, states {sorted(grown)}")
@@ -275,17 +289,30 @@ def faces(gnome, main):
     return gnome.shot(x, y, w, 40)
 
 
+def expected_buttons(layout):
+    """Left and right of the title, on the main window and on Information:
+    close alone, and nothing. From mutter 44 on, GTK 4 draws the X11 frames
+    and shows minimise wherever the layout names it, whatever the window's
+    hints and mutter's own allowed actions say: mutter's policy, not ours."""
+    version = subprocess.run(["mutter", "--version"], capture_output=True, text=True).stdout
+    major = int(re.search(r"mutter (\d+)", version).group(1))
+    minimise = int(major >= 44 and "minimize" in layout)
+    return (0, 1 + minimise), (0, minimise)
+
+
 def play(program, gnome, layout):
     proc = subprocess.Popen([program], env=gnome.session, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
         # Found on Xwayland: GNOME's session got the program through XWayland.
         main = gnome.find(TITLE)
         wait_for(lambda: gnome.frame(main)[1] != main, "mutter to frame the main window")
+        want_main, want_info = expected_buttons(layout)
         shown = buttons(gnome, main)
         gnome.save(f"main-{layout}.png")
-        if shown != (0, 1):
+        if shown != want_main:
             raise Failure(f"under the layout {layout!r} the main window's frame shows {shown[0]} buttons left "
-                          f"and {shown[1]} right of the title; close alone was expected")
+                          f"and {shown[1]} right of the title, not {want_main[0]} and {want_main[1]}")
+        check_actions(gnome, main, "the main window", closable=True)
         x, y, _, _ = gnome.placement(main)
         before = faces(gnome, main)
 
@@ -297,13 +324,14 @@ def play(program, gnome, layout):
 
         gnome.click(x + 24 + 37, y + 256 + 12)  # Info
         info = gnome.find(INFO_TITLE)
-        gnome.find(TITLE, mapped=False)
+        gnome.hidden(TITLE)
         wait_for(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
         shown = buttons(gnome, info)
         gnome.save(f"information-{layout}.png")
-        if shown != (0, 0):
+        if shown != want_info:
             raise Failure(f"under the layout {layout!r} the Information window's frame shows {shown[0]} buttons "
-                          f"left and {shown[1]} right of the title; none was expected")
+                          f"left and {shown[1]} right of the title, not {want_info[0]} and {want_info[1]}")
+        check_actions(gnome, info, "the Information window", closable=False)
         ix, iy, _, _ = gnome.placement(info)
         ok = (ix + 120, iy + 416, 74, 24)
         ok_before = gnome.shot(*ok)
@@ -316,7 +344,7 @@ def play(program, gnome, layout):
         check_fixed(gnome, info, "the Information window", (322, 448), pressed)
         gnome.button(X.ButtonRelease)  # OK
         gnome.find(TITLE)
-        gnome.find(INFO_TITLE, mapped=False)
+        gnome.hidden(INFO_TITLE)
         x, y, _, _ = gnome.placement(main)
         gnome.click(x + 368 + 40, y + 256 + 12)  # Quit
         status = proc.wait(timeout=DEADLINE)
@@ -337,9 +365,9 @@ def native_when_asked(program, gnome):
         try:
             def titled():
                 trace.seek(0)
-                return re.search(r'xdg_toplevel@\d+\.set_title\("Morvek Dice Pool Generator"\)', trace.read())
+                return re.search(r'xdg_toplevel[@#]\d+\.set_title\("Morvek Dice Pool Generator"\)', trace.read())
             wait_for(titled, "the main window's title on a native Wayland surface")
-            if any(w.get_wm_name() == TITLE for w in gnome.windows()):
+            if any(True for _ in gnome.clients(TITLE)):
                 raise Failure("with QT_QPA_PLATFORM=wayland the program still made an X11 window")
         finally:
             proc.kill()

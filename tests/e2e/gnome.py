@@ -9,7 +9,6 @@ Super+Up leave both windows' size and place alone, that Roll, Info, OK and
 Quit work; and that QT_QPA_PLATFORM=wayland still runs it natively.
 Usage: gnome.py PATH-TO-PROGRAM. Exits 77 (skipped) without mutter or Xwayland.
 With MORVEK_SCREENSHOTS=FOLDER it saves what the screen showed there."""
-import glob
 import os
 import re
 import shutil
@@ -18,9 +17,8 @@ import sys
 import tempfile
 import time
 
-from Xlib import XK, X, display
+from Xlib import XK, X
 from Xlib.ext import xtest
-from Xlib.protocol import display as protocol_display, event as protocol_event
 
 import displays
 
@@ -46,20 +44,10 @@ def wait_for(predicate, what, timeout=DEADLINE):
         time.sleep(0.05)
 
 
-def open_display(name):
-    """A connection of its own: python-xlib keeps the extensions' event codes in
-    one table for every connection, and two servers number them differently."""
-    protocol_display.Display.event_classes = protocol_event.event_class.copy()
-    d = display.Display(name)
-    d.display.event_classes = protocol_display.Display.event_classes
-    return d
-
-
 class Gnome:
     """mutter nested in a private Xvfb, its Xwayland, and the XTest input of the host."""
 
     def __init__(self, root, layout):
-        self.root = root
         run = os.path.join(root, "run")
         home = os.path.join(root, "home")
         config = os.path.join(home, ".config")
@@ -77,46 +65,25 @@ class Gnome:
         self.env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=run, GSETTINGS_BACKEND="keyfile")
 
     def __enter__(self):
-        self._xvfb = displays.xvfb("1280x1024x24")
-        host = self._xvfb.__enter__()
-        self.host = open_display(host.name)
-        self.log_path = os.path.join(self.root, "mutter.log")
-        with open(self.log_path, "w") as log:
-            self.mutter = subprocess.Popen(
-                ["mutter", "--nested", "--wayland", "--wayland-display=wayland-morvek"],
-                env=dict(self.env, DISPLAY=host.name), stdout=log, stderr=log)
-        name = wait_for(self._xwayland_name, "mutter's Xwayland display")
-        auth = wait_for(lambda: glob.glob(os.path.join(self.env["XDG_RUNTIME_DIR"], ".mutter-Xwaylandauth.*")),
-                        "Xwayland's authority file")[0]
-        # The environment a GNOME Wayland session gives the programs it starts.
-        self.session = dict(self.env, DISPLAY=name, XAUTHORITY=auth, WAYLAND_DISPLAY="wayland-morvek",
-                            XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland", XDG_SESSION_DESKTOP="gnome")
-        os.environ["XAUTHORITY"] = auth
+        self._mutter = displays.mutter(self.env)
+        nested = self._mutter.__enter__()
+        self.log_path = nested.log_path
+        self.host = displays.open_display(nested.host.name)
+        self.session = nested.env
+        os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]
+        name = nested.env["DISPLAY"]
         self.x = wait_for(lambda: self._connect(name), f"a connection to Xwayland on {name}")
         # mutter draws its output into one window of the host, from the top-left corner.
         self.output = self.x.screen().root.get_geometry()
         return self
 
     def __exit__(self, *exc):
-        if self.mutter.poll() is None:
-            self.mutter.terminate()
-            try:
-                self.mutter.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.mutter.kill()
-                self.mutter.wait()
-        self._xvfb.__exit__(*exc)
-
-    def _xwayland_name(self):
-        if self.mutter.poll() is not None:
-            raise Failure(f"mutter ended with status {self.mutter.returncode}:\n{open(self.log_path).read()}")
-        found = re.search(r"Using public X11 display (:\d+)", open(self.log_path).read())
-        return found.group(1) if found else None
+        self._mutter.__exit__(*exc)
 
     @staticmethod
     def _connect(name):
         try:
-            return open_display(name)
+            return displays.open_display(name)
         except Exception:
             return None
 

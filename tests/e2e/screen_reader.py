@@ -2,13 +2,15 @@
 """Runs the real program under the real screen reader, Orca, and checks what
 Orca says, driving by keyboard alone.
 
-Usage: screen_reader.py PROGRAM
+Usage: screen_reader.py [--gnome] PROGRAM
 
 The run gets its own home, runtime and configuration folders, a private D-Bus
-session, its own X display (displays.py), a window manager, the accessibility
-bus, and speech-dispatcher with espeak-ng writing to a null audio device.
+session, its own X display (displays.py), a window manager (openbox, or with
+--gnome GNOME's mutter nested on it, the program started as a GNOME Wayland
+session starts it), the accessibility bus, and speech-dispatcher with espeak-ng writing to a null audio device.
 Orca writes its debug log to a pseudo-terminal, so every utterance is read the
 moment Orca makes it; the program's clock is frozen, so the faces are known."""
+import contextlib
 import ctypes
 import datetime
 import os
@@ -22,11 +24,12 @@ import termios
 import threading
 import time
 
-from Xlib import X, XK, display
+from Xlib import X, XK
 from Xlib.ext import xtest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from displays import mutter, open_display, xvfb  # noqa: E402
 
 TITLE = "Morvek Dice Pool Generator"
 START_DEADLINE = 120.0  # Orca and speech-dispatcher on a loaded two-core machine
@@ -263,30 +266,35 @@ def private_home(root):
 
 
 class Desktop:
-    """Xvfb, openbox, the accessibility bus, speech-dispatcher and Orca, in
-    the D-Bus session this process runs in."""
+    """openbox (unless the display has its window manager), the accessibility
+    bus, speech-dispatcher and Orca, in the D-Bus session this process runs in.
+    Keys are pressed on keyboard_display, which is the program's own display
+    unless a nested compositor takes them from its host."""
 
-    def __init__(self, root, display_name):
+    def __init__(self, root, env, keyboard_display, managed=False):
         self.root = root
         self.logs = os.path.join(root, "logs")
         os.makedirs(self.logs, exist_ok=True)
         self.procs = Processes(self.logs)
-        self.env = dict(os.environ, DISPLAY=display_name)
+        self.env = env
+        self.keyboard_display = keyboard_display
+        self.managed = managed
         self.orca_log = None
 
     def run(self, argv, **kwargs):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=60, **kwargs)
 
     def start(self):
-        dpy = display.Display(self.env["DISPLAY"])
+        dpy = open_display(self.env["DISPLAY"])
         root_window = dpy.screen().root
 
         def root_property(name):
             atom = dpy.intern_atom(name)
             return root_window.get_full_property(atom, 0)
 
-        self.procs.start("openbox", ["openbox", "--sm-disable"], self.env)
-        wait_until(lambda: root_property("_NET_SUPPORTING_WM_CHECK"), "openbox to manage the screen",
+        if not self.managed:
+            self.procs.start("openbox", ["openbox", "--sm-disable"], self.env)
+        wait_until(lambda: root_property("_NET_SUPPORTING_WM_CHECK"), "a window manager to manage the screen",
                    START_DEADLINE)
 
         # Toolkits read this one setting to decide whether to expose their
@@ -299,7 +307,13 @@ class Desktop:
 
         self.procs.start("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                          self.env)
-        wait_until(lambda: root_property("AT_SPI_BUS"), "the accessibility bus", START_DEADLINE)
+        # Found by its name on the session bus (asking it by name would start another).
+        def bus_named():
+            asked = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                              "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
+                              "org.a11y.Bus"])
+            return asked.stdout.strip() == "(true,)"
+        wait_until(bus_named, "the accessibility bus", START_DEADLINE)
 
         # speech-dispatcher in the foreground, so this run owns it and stops it.
         socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
@@ -348,7 +362,7 @@ class Keyboard:
     """Keys pressed through XTest, as the user's keyboard would."""
 
     def __init__(self, display_name):
-        self.dpy = display.Display(display_name)
+        self.dpy = open_display(display_name)
 
     def press(self, *names):
         """Presses the keys in order and releases them in reverse; returns when."""
@@ -390,7 +404,7 @@ class Scenario:
         self.desktop = desktop
         self.log = desktop.orca_log
         self.program = program
-        self.keys = Keyboard(desktop.env["DISPLAY"])
+        self.keys = Keyboard(desktop.keyboard_display)
         self.failures = []
         self.figures = {}
 
@@ -505,12 +519,17 @@ class Scenario:
 
 # ---------------------------------------------------------------- the run
 
-def in_session(program, root):
+def in_session(program, root, gnome):
     """Runs inside the private D-Bus session."""
     die_with_parent()
-    from displays import xvfb
-    with xvfb() as x:
-        desktop = Desktop(root, x.name)
+    with contextlib.ExitStack() as stack:
+        if gnome:
+            nested = stack.enter_context(mutter(dict(os.environ)))
+            os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]  # for this process's own connections
+            desktop = Desktop(root, nested.env, nested.host.name, managed=True)
+        else:
+            x = stack.enter_context(xvfb())
+            desktop = Desktop(root, dict(os.environ, DISPLAY=x.name), x.name)
         try:
             desktop.start()
             scenario = Scenario(desktop, program)
@@ -522,22 +541,24 @@ def in_session(program, root):
     if failures:
         print(f"FAIL: {len(failures)} checks failed: {failures}")
         return 1
-    print("PASS: heard through Orca")
+    print("PASS: heard through Orca" + (" on GNOME" if gnome else ""))
     return 0
 
 
 def main(argv):
-    if len(argv) == 3 and argv[0] == "--in-session":
-        return in_session(argv[1], argv[2])
-    if len(argv) != 1:
+    if len(argv) == 4 and argv[0] == "--in-session":
+        return in_session(argv[1], argv[2], argv[3] == "gnome")
+    gnome = argv[:1] == ["--gnome"]
+    if len(argv) != 1 + gnome:
         sys.exit(__doc__)
-    program = os.path.abspath(argv[0])
+    program = os.path.abspath(argv[-1])
     root = tempfile.mkdtemp(prefix="morvek-screen-reader-")
     status = None
     try:
         env = private_home(root)
         session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                                    "--in-session", program, root], env=env, preexec_fn=die_with_parent)
+                                    "--in-session", program, root, "gnome" if gnome else "openbox"],
+                                   env=env, preexec_fn=die_with_parent)
         status = session.wait()
     finally:
         if status == 0:

@@ -9,8 +9,11 @@
 
 namespace {
 
+// The installed faces by name, as a plain program for this machine would ask:
+// a family that is not installed costs Qt a search of every fallback.
 QFont Blackletter(int pixels) {
-    QFont font("Lucida Blackletter");
+    QFont font;
+    font.setFamilies({"Blankenburg_UNZ1A", "Gamaliel", "DejaVu Serif"});
     font.setPixelSize(pixels);
     return font;
 }
@@ -43,7 +46,6 @@ void AddButton(QWidget* window, const QString& text, int x, int y, int width) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QFont::insertSubstitutions("Lucida Blackletter", {"Blankenburg_UNZ1A", "Gamaliel", "DejaVu Serif"});
 
     QWidget window;
     window.setWindowTitle("Content floor");

@@ -18,17 +18,20 @@ const QPixmap& TImage::Picture() const {
 }
 
 // At 1x the bitmap itself. Denser, the next finer rendering: @2x up to twice,
-// @3x beyond; brought to the screen's pixels smoothly when the ratio is not
-// its own, so that painting copies one picture pixel to each screen pixel.
+// @3x beyond, smoothly scaled when the ratio is not its own. Made in the
+// screen's pixels, so painting copies one picture pixel to each screen pixel.
 const QPixmap& TImage::Shown() {
     const qreal ratio = devicePixelRatioF();
     if (file_.isEmpty() || (!shown_.isNull() && shown_.devicePixelRatio() == ratio)) return shown_;
     if (ratio == 1) return shown_ = Picture();
-    const QString finer =
-        file_.left(file_.lastIndexOf('.')) + QStringLiteral("@%1x.png").arg(ratio > 2 ? 3 : 2);
-    QImageReader reader(finer, "png");
-    QImage image = reader.read();  // its pixel ratio comes from the "@Nx" in its name
-    if (image.isNull()) image = Picture().toImage();
+    QImage image;
+    if (ratio > 1) {
+        const QString finer =
+            file_.left(file_.lastIndexOf('.')) + QStringLiteral("@%1x.png").arg(ratio > 2 ? 3 : 2);
+        QImageReader reader(finer, "png");
+        image = reader.read();  // its pixel ratio comes from the "@Nx" in its name
+    }
+    if (image.isNull()) image = Picture().toImage();  // a sparser screen, or no finer rendering
     const QSize size = (image.deviceIndependentSize() * ratio).toSize();
     if (image.size() != size) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);

@@ -17,9 +17,32 @@ const QPixmap& TImage::Picture() const {
     return picture_;
 }
 
+// At 1x the bitmap itself. Denser, the next finer rendering: @2x up to twice,
+// @3x beyond, smoothly scaled when the ratio is not its own. Made in the
+// screen's pixels, so painting copies one picture pixel to each screen pixel.
+const QPixmap& TImage::Shown() {
+    const qreal ratio = devicePixelRatioF();
+    if (file_.isEmpty() || (!shown_.isNull() && shown_.devicePixelRatio() == ratio)) return shown_;
+    if (ratio == 1) return shown_ = Picture();
+    QImage image;
+    if (ratio > 1) {
+        const QString finer =
+            file_.left(file_.lastIndexOf('.')) + QStringLiteral("@%1x.png").arg(ratio > 2 ? 3 : 2);
+        QImageReader reader(finer, "png");
+        image = reader.read();  // its pixel ratio comes from the "@Nx" in its name
+    }
+    if (image.isNull()) image = Picture().toImage();  // a sparser screen, or no finer rendering
+    const QSize size = (image.deviceIndependentSize() * ratio).toSize();
+    if (image.size() != size) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    shown_ = QPixmap::fromImage(std::move(image));
+    return shown_;
+}
+
 void TImage::setPictureFile(const QString& path) {
     file_ = path;
     picture_ = QPixmap();
+    shown_ = QPixmap();
     if (polished_) FitToPicture();
     update();
 }
@@ -30,7 +53,7 @@ void TImage::setAutoSize(bool autoSize) {
 }
 
 void TImage::FitToPicture() {
-    if (autoSize_ && !Picture().isNull()) resize(Picture().deviceIndependentSize().toSize());
+    if (autoSize_ && !Shown().isNull()) resize(Shown().deviceIndependentSize().toSize());
 }
 
 // The picture is decoded when the control is first polished, just before its
@@ -40,13 +63,18 @@ bool TImage::event(QEvent* event) {
     if (event->type() == QEvent::Polish && !polished_) {
         polished_ = true;
         FitToPicture();
-        Picture();
+        Shown();
     }
     return QWidget::event(event);
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    // Only the exposed part: a changed face repaints a few pixels, not the picture.
+    // Only the exposed part: a changed face repaints a few pixels, not the
+    // picture. A new screen's pixel ratio makes the picture once more.
+    const QPixmap& picture = Shown();
+    const qreal ratio = picture.devicePixelRatio();
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawPixmap(r.topLeft(), Picture(), r);
+    for (const QRect& r : event->region())
+        painter.drawPixmap(QRectF(r), picture,
+                           QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }

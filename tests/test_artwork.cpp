@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
@@ -38,6 +39,8 @@ class TestArtwork : public QObject {
 private slots:
     void bitmaps_data();
     void bitmaps();
+    void dense_renderings_data();
+    void dense_renderings();
     void icon_is_opaque_greys();
     void desktop_icon_sizes();
     void white_captions_readable_over_vault();
@@ -77,6 +80,60 @@ void TestArtwork::bitmaps() {
 
     const QImage image = QImage::fromData(d, "BMP");
     QCOMPARE(image.size(), QSize(width, height));
+}
+
+void TestArtwork::dense_renderings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("bitmap");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("vault@2x") << "vault@2x.png"
+                              << "vault.bmp" << 2;
+    QTest::newRow("vault@3x") << "vault@3x.png"
+                              << "vault.bmp" << 3;
+    QTest::newRow("portrait@2x") << "portrait@2x.png"
+                                 << "portrait.bmp" << 2;
+    QTest::newRow("portrait@3x") << "portrait@3x.png"
+                                 << "portrait.bmp" << 3;
+}
+
+// The picture of the bitmap, finer: an 8-bit RGB PNG of scale times the size
+// whose colours are not cut down to a palette.
+void TestArtwork::dense_renderings() {
+    QFETCH(QString, file);
+    QFETCH(QString, bitmap);
+    QFETCH(int, scale);
+
+    const QByteArray d = Read(file);
+    QCOMPARE(d.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(d.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(quint8(d[24]), quint8(8));  // bits per channel
+    QCOMPARE(quint8(d[25]), quint8(2));  // RGB, no alpha, no palette
+
+    const QImage small = QImage::fromData(Read(bitmap), "BMP").convertToFormat(QImage::Format_RGB32);
+    QImageReader reader(QStringLiteral(ARTWORK_DIR "/") + file, "png");
+    const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), small.size() * scale);
+    QCOMPARE(image.devicePixelRatio(), qreal(scale));  // from the "@Nx" in its name
+    QCOMPARE(image.deviceIndependentSize(), QSizeF(small.size()));
+
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    QVERIFY2(colours.size() > 256, qPrintable(QString("%1 colours").arg(colours.size())));
+
+    // Brought down to the bitmap's size it is the bitmap's picture, give or
+    // take the bitmap's dithering.
+    const QImage down = image.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb a = down.pixel(x, y), b = small.pixel(x, y);
+            difference +=
+                std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    difference /= 3.0 * small.width() * small.height();
+    QVERIFY2(difference < 4, qPrintable(QString("mean difference %1").arg(difference)));
 }
 
 void TestArtwork::icon_is_opaque_greys() {
@@ -123,18 +180,18 @@ void TestArtwork::desktop_icon_sizes() {
     QVERIFY(Read("icons/scalable.svg").contains("<svg"));
 
     // The window's icon file holds the same pictures: the 29-pixel face as the
-    // 8-bit icon shows it, then the PNGs' sizes.
+    // 8-bit icon shows it, then every size of the PNGs.
     const auto argb = [](const QString& file, int index) {
         QImageReader reader(QStringLiteral(ARTWORK_DIR "/") + file);
         if (index > 0 && !reader.jumpToImage(index)) return QImage();
         return reader.read().convertToFormat(QImage::Format_ARGB32);
     };
-    QCOMPARE(QImageReader(QStringLiteral(ARTWORK_DIR "/icons/window.ico"), "ico").imageCount(), 5);
+    QCOMPARE(QImageReader(QStringLiteral(ARTWORK_DIR "/icons/window.ico"), "ico").imageCount(), 9);
     const QImage face = argb("icons/window.ico", 0);
     QCOMPARE(face.size(), QSize(29, 29));
     QCOMPARE(face, argb("mainicon.ico", 0));
     int index = 1;
-    for (int size : {16, 32, 48, 64}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QImage image = argb("icons/window.ico", index++);
         QCOMPARE(image.size(), QSize(size, size));
         QCOMPARE(image, argb(QStringLiteral("icons/%1.png").arg(size), 0));

@@ -1,3 +1,4 @@
+#include <QImageReader>
 #include <QTest>
 #include <cmath>
 
@@ -22,6 +23,9 @@ private slots:
     }
     void main_window_grows_as_one_piece();
     void captions_are_not_clipped();
+    void information_window_grows_as_one_piece();
+    void pictures_are_sharp_data();
+    void pictures_are_sharp();
 };
 
 namespace {
@@ -35,10 +39,30 @@ QRect Device(const QRect& r, qreal f) {
                  QPoint(int(std::ceil((r.right() + 1) * f)) - 1, int(std::ceil((r.bottom() + 1) * f)) - 1));
 }
 
+QImage Artwork(const QString& name) {
+    QImageReader reader(QStringLiteral(ARTWORK_DIR "/") + name);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// Mean difference per channel over the area, 0 to 255.
+double Distance(const QImage& a, const QImage& b, const QRect& area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * area.width() * area.height());
+}
+
+qreal Factor() { return qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble(); }
+
 }  // namespace
 
 void TestDensity::main_window_grows_as_one_piece() {
-    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    const qreal factor = Factor();
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     for (auto* label : Form1->Pool->DieLabels) label->SetCaptionText("8");
@@ -88,6 +112,68 @@ void TestDensity::captions_are_not_clipped() {
                      qPrintable(label->objectName() + " leaves the window"));
         }
     }
+}
+
+void TestDensity::information_window_grows_as_one_piece() {
+    const qreal factor = Factor();
+    Form3->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    const QImage shot = Form3->grab().toImage();
+    QCOMPARE(shot.size(), QSize(qRound(322 * factor), qRound(448 * factor)));
+    QCOMPARE(Form3->Image1->size(), QSize(320, 240));
+    // The picture fills its place: its last row and column are not the black window.
+    const QRect picture = Device(Form3->Image1->geometry(), factor) & shot.rect();
+    for (int x = 0; x < picture.width(); ++x)
+        QVERIFY2(qGray(shot.pixel(x, picture.bottom())) > 0, "bottom edge");
+    for (int y = 0; y < picture.height(); ++y)
+        QVERIFY2(qGray(shot.pixel(picture.right(), y)) > 0, "right edge");
+}
+
+void TestDensity::pictures_are_sharp_data() {
+    QTest::addColumn<bool>("main");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("main window") << true << "vault";
+    QTest::newRow("information") << false << "portrait";
+}
+
+// At 1x the window shows the bitmap itself. On a denser screen it must show
+// the picture finer than the bitmap blown up: closer to the rendering for
+// that density than a nearest-neighbour or a bilinear upscale of the bitmap.
+// For a ratio without its own rendering the finest one, brought down to the
+// screen's size, stands in for it.
+void TestDensity::pictures_are_sharp() {
+    QFETCH(bool, main);
+    QFETCH(QString, picture);
+    const qreal factor = Factor();
+    TForm* form = main ? static_cast<TForm*>(Form1) : static_cast<TForm*>(Form3);
+    TImage* image = main ? Form1->Image1 : Form3->Image1;
+    // Nothing but the picture: no captions or controls over it.
+    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != image) child->hide();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bitmap = Artwork(picture + ".bmp");
+    const QRect area =
+        Device(image->geometry(), factor) & shot.rect() & QRect(QPoint(0, 0), bitmap.size() * factor);
+    QVERIFY(!area.isEmpty());
+    if (factor == 1) {
+        QCOMPARE(shot.copy(area), bitmap.copy(area));
+        return;
+    }
+    const QSize size = (QSizeF(bitmap.size()) * factor).toSize();
+    const QImage rendering =
+        factor == 2 || factor == 3
+            ? Artwork(QString("%1@%2x.png").arg(picture).arg(int(factor)))
+            : Artwork(picture + "@3x.png").scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(rendering.size(), size);
+    const double shown = Distance(shot, rendering, area);
+    const double nearest = Distance(bitmap.scaled(size), rendering, area);
+    const double bilinear =
+        Distance(bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), rendering, area);
+    qInfo("distance from the rendering: shown %.2f, nearest %.2f, bilinear %.2f", shown, nearest, bilinear);
+    QVERIFY2(shown < nearest && shown < bilinear, "the picture is the bitmap blown up");
 }
 
 WINDOW_TEST_MAIN(TestDensity)

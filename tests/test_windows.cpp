@@ -145,7 +145,10 @@ void TestWindows::main_window_on_first_show() {
     QCOMPARE(Form1->pos(), QPoint(254, 210));
     QCOMPARE(Form3->pos(), QPoint(325, 136));
     QVERIFY(!Form3->isVisible());
-    QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(29, 29)));
+    // The 29-pixel face, then every size of the icon theme.
+    QList<QSize> iconSizes;
+    for (int size : {29, 16, 22, 24, 32, 48, 64, 128, 256}) iconSizes << QSize(size, size);
+    QCOMPARE(QApplication::windowIcon().availableSizes(), iconSizes);
 }
 
 void TestWindows::main_window_layout_data() {

@@ -25,6 +25,20 @@ rsvg-convert "$here/portrait.svg" -o "$tmp/portrait.png"
 convert "$tmp/portrait.png" -alpha off -type TrueColor -compress none BMP3:"$out/portrait.bmp"
 expect_size "$out/portrait.bmp" 230454
 
+# The same two pictures for dense screens, at twice and three times the size:
+# true colour, no dithering, as PNG to keep the program small. Qt reads the
+# "@2x" in a file name as the picture's pixel ratio.
+for scale in 2 3; do
+    for picture in vault portrait; do
+        rsvg-convert -z "$scale" "$here/$picture.svg" -o "$tmp/$picture@${scale}x.png"
+        convert "$tmp/$picture@${scale}x.png" -alpha off -strip PNG24:"$out/$picture@${scale}x.png"
+    done
+done
+expect_size "$out/vault@2x.png" 262547
+expect_size "$out/vault@3x.png" 451760
+expect_size "$out/portrait@2x.png" 78282
+expect_size "$out/portrait@3x.png" 131121
+
 # Window icon: 29x29 greys, and the sizes a desktop asks for.
 rsvg-convert -w 29 -h 29 "$here/icon.svg" -o "$tmp/icon29.png"
 convert "$tmp/icon29.png" -alpha off -colorspace Gray -depth 8 pgm:"$tmp/icon29.pgm"
@@ -35,12 +49,12 @@ for size in 16 22 24 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" "$here/icon.svg" -o "$out/icons/${size}.png"
 done
 cp "$here/icon.svg" "$out/icons/scalable.svg"
-# What the window shows as its icon, in one file of uncompressed 32-bit
-# images read at every start: the 29-pixel face first, as mainicon.ico has it,
-# then the sizes a desktop asks for. It needs neither a PNG decoder nor the
-# mask conversion of the 8-bit icon.
+# What the window shows as its icon, in one file read at every start: the
+# 29-pixel face first, as mainicon.ico has it, then every size of the icon
+# theme. Up to 128 pixels the images are uncompressed 32-bit, needing neither
+# a PNG decoder nor the mask conversion of the 8-bit icon; convert stores the
+# 256-pixel one as PNG, which reads about as fast and takes 9 KB, not 264 KiB.
 convert "$out/mainicon.ico" PNG32:"$tmp/face29.png"
-convert "$tmp/face29.png" "$out/icons/16.png" "$out/icons/32.png" "$out/icons/48.png" "$out/icons/64.png" \
-    -compress none "$out/icons/window.ico"
-expect_size "$out/icons/window.ico" 35574
+convert "$tmp/face29.png" "$out/icons/"{16,22,24,32,48,64,128,256}.png "$out/icons/window.ico"
+expect_size "$out/icons/window.ico" 116739
 echo "artwork written to $out"

@@ -1,9 +1,6 @@
 #include "TApplication.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QIcon>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -61,19 +58,6 @@ TApplication::TApplication(int& argc, char** argv) {
 TApplication::~TApplication() {
     forms_.clear();
     if (Application == this) Application = nullptr;
-}
-
-void TApplication::Initialize() {
-    // The layouts ask for these faces by name; most Linux desktops lack them.
-    QFont::insertSubstitutions("Lucida Blackletter", {"Blankenburg_UNZ1A", "Gamaliel", "DejaVu Serif"});
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-
-    // Read in its known format: QIcon::addFile would probe every image plugin.
-    QIcon icon;
-    QImageReader reader(QStringLiteral(":/icons/window.ico"), "ico");
-    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Run() {

@@ -17,7 +17,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    void Initialize();
+    // Nothing is left to prepare once the constructor has connected to the display.
+    void Initialize() {}
 
     // Creates a form owned by the application; the first one is the main form.
     template <class Form>

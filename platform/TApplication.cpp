@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <exception>
 
 #include "PlatformStartGuard.h"
 #include "TLabel.h"
@@ -10,7 +11,8 @@
 TApplication* Application = nullptr;
 
 // A QApplication that catches what a handler throws around the one event it
-// was dispatching, so no exception unwinds through Qt's event loop.
+// was dispatching, so no exception unwinds through Qt's event loop: the
+// platform's exceptions are reported there, any other ends the program.
 class TApplication::EventLoop : public QApplication {
 public:
     EventLoop(int& argc, char** argv, TApplication* owner) : QApplication(argc, argv), owner_(owner) {}
@@ -94,6 +96,9 @@ void TApplication::HandleCurrentException() {
     } catch (const EAbort&) {
     } catch (const Exception& e) {
         ShowException(e);
+    } catch (...) {
+        // Not a failure the program reports but a fault in it, which must not
+        // unwind through Qt: end here, where the runtime can still name it.
+        std::terminate();
     }
-    // Anything else is not ours to swallow.
 }

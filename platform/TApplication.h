@@ -9,7 +9,8 @@
 #include "TForm.h"
 
 // The one application object: owns every form, runs the event loop, and
-// reports an exception raised while one event is handled, then carries on.
+// reports an Exception raised while one event is handled, then carries on;
+// any other exception ends the program there.
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -37,7 +38,8 @@ public:
     // Error box: the message (with a full stop where it lacks one), the title
     // as caption, one OK button, the error icon.
     void ShowException(const Exception& e);
-    // Runs one handler; EAbort is dropped, any other Exception is shown.
+    // Runs one handler; EAbort is dropped, any other Exception is shown, and
+    // an exception of another type ends the program.
     void Dispatch(const std::function<void()>& handler);
 
     QString Title;

@@ -50,7 +50,8 @@ QString ProgramName(char** argv) {
 
 TApplication::TApplication(int& argc, char** argv) {
     {
-        const PlatformStartGuard guard(ProgramName(argv));  // no display: a plain message and status 1
+        // No display: a plain message and status 1.
+        const PlatformStartGuard guard(ProgramName(argv), argc, argv);
         app_ = std::make_unique<EventLoop>(argc, argv, this);
     }
     app_->setQuitOnLastWindowClosed(false);  // only closing the main form ends the program

@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that debian/control names for a build, through
-# apt-get, and only when some are missing. Usage: install-deps.sh run|test
-#   run   the program alone: no tests (nocheck), plus what its windows need at run time
-#   test  the whole suite: the tests, the benchmarks and the package checks
+# Installs, through apt-get and only when some are missing, what the README's
+# two commands need. Usage: install-deps.sh run|test
+#   run   the program alone: debian/control's Build-Depends without the tests
+#         (nocheck), and what the package Depends on at run time
+#   test  the whole suite: the Build-Depends with the tests, what the
+#         autopkgtests depend on (debian/tests/control), and scripts/suite-depends
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A field of every paragraph of a deb822 file as one comma-separated list, continuation lines joined, comments dropped.
+field() {
+    awk -v want="$1" '
+        /^#/ { next }
+        /^[^ \t]/ { on = (tolower($0) ~ "^" tolower(want) ":") ; if (on) { sub(/^[^:]*:/, ""); print "," $0 } ; next }
+        on && /^[ \t]/ { print }
+    ' "$2" | tr '\n' ' '
+}
+# Entries of a dependency list, less the package itself, substitution variables and autopkgtest's @ forms.
+entries() { tr ',' '\n' | sed -E 's/^ +//; s/ +$//' | grep -Ev '^($|morvek-dice$|@|\$\{)' || true; }
+
 case "${1:-}" in
-    run) profiles=nocheck,pkg.morvek-dice.run ;;
-    test) profiles=pkg.morvek-dice.suite ;;
+    run)
+        profiles=(-Pnocheck)
+        # The package's own paragraph holds the one Depends field of debian/control.
+        extra=$(field Depends debian/control | entries) ;;
+    test)
+        profiles=()
+        extra=$({ field Depends debian/tests/control; echo; grep -v '^#' scripts/suite-depends | tr '\n' ','; } | entries) ;;
     *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
+extra=$(echo "$extra" | sort -u | paste -sd, -)
 
-if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps -P"$profiles" 2>/dev/null; then
+if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps "${profiles[@]}" 2>/dev/null &&
+    dpkg-checkbuilddeps -d "$extra" /dev/null 2>/dev/null; then
     exit 0
 fi
 
@@ -34,4 +54,5 @@ for attempt in $(seq 120); do
     echo "Waiting for apt's lock on the package lists..." >&2
     sleep 5
 done
-"${apt[@]}" build-dep -y --no-install-recommends -P "$profiles" ./
+"${apt[@]}" build-dep -y --no-install-recommends "${profiles[@]}" ./
+"${apt[@]}" satisfy -y --no-install-recommends "$extra"

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
+# Every tool is installed now: a test that finds one missing fails, not skips.
+export MORVEK_REQUIRE_TOOLS=1
 for preset in default asan; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"

@@ -39,12 +39,12 @@ def run(args, env=None):
 
 
 
-def upstream_part(debian_version):
-    """A Debian version less its epoch, revision and the suffixes of binNMUs,
-    NMUs and stable updates."""
-    v = re.sub(r"^\d+:", "", debian_version)
-    v = re.sub(r"-[^-]*$", "", v)
-    return re.sub(r"(\+b\d+|\+nmu\d+|\+deb\d+u\d+)+$", "", v)
+# The one rule for the Debian version against the upstream one, which the autopkgtest shares.
+VERSION_RULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "version", "upstream_matches.sh")
+
+
+def debian_version_matches(debian_version):
+    return subprocess.run([VERSION_RULE, debian_version, version]).returncode == 0
 
 
 usage = "Usage: morvek-dice [options]\n"
@@ -85,7 +85,7 @@ for args, status, out_wanted, err_words in COMMAND_LINE:
 if os.path.exists(changelog):
     with open(changelog) as f:
         newest = re.match(r"morvek-dice \(([^)]+)\)", f.readline()).group(1)
-    check("debian/changelog agrees with the source's version", upstream_part(newest) == version,
+    check("debian/changelog agrees with the source's version", debian_version_matches(newest),
           f"{newest} against {version}")
 release = ET.parse(metainfo).getroot().find("releases/release")
 check("metainfo's newest release", release is not None and release.get("version") == version,

@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Section) == games ]] || fail "section is $(field Section)"
 [[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends is '$(field Recommends)'"
-for needed in qt6-qpa-plugins fonts-blankenburg fonts-gamaliel fonts-liberation2 libqt6widgets6; do
+for needed in qt6-qpa-plugins "fonts-blankenburg | fonts-gamaliel" fonts-liberation2 libqt6widgets6; do
     [[ $(field Depends) == *"$needed"* ]] || fail "Depends lacks $needed: $(field Depends)"
 done
 

@@ -1,0 +1,26 @@
+#!/usr/bin/python3
+"""The metainfo under appstreamcli's pedantic validation, offline: valid, and
+no remark but the ones this component keeps on purpose.
+Usage: validate_metainfo.py METAINFO"""
+import re
+import subprocess
+import sys
+
+metainfo = sys.argv[1]
+# The reverse-DNS id that the desktop entry, icon and metainfo are named after.
+kept = {"cid-contains-uppercase-letter"}
+version = subprocess.run(["appstreamcli", "--version"], capture_output=True, text=True, check=True).stdout
+major = int(re.search(r"(\d+)\.\d+", version).group(1))
+if major < 1:
+    # AppStream 1.0's <developer> block, which releases before it do not know.
+    kept.add("unknown-tag")
+
+done = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo],
+                      capture_output=True, text=True)
+print(done.stdout + done.stderr, end="")
+remarks = re.findall(r"^[EWIP]: [^:]+:[^:]+: (\S+)(.*)$", done.stdout, re.M)
+unwanted = [f"{tag}{rest}" for tag, rest in remarks
+            if tag not in kept or (tag == "unknown-tag" and rest.strip() != "developer")]
+if done.returncode != 0 or unwanted:
+    sys.exit(f"FAIL: appstreamcli exited with {done.returncode}; remarks: {unwanted}")
+print("PASS: the metainfo is valid")

@@ -7,7 +7,11 @@ TITLE = "Morvek Dice Pool Generator"
 INFO_TITLE = "Information"
 
 
-class Timeout(Exception):
+class Failure(Exception):
+    """A check that did not hold; the message says what was seen."""
+
+
+class Timeout(Failure):
     """A wait ran out; the message says what was awaited."""
 
 

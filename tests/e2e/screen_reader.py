@@ -49,6 +49,9 @@ STDERR_FROM_QT = [
     re.compile(r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"'),
     # Qt's accessible table of the lists' popup rows, asked for a row it has not made.
     re.compile(r"QAccessibleTable::indexOfChild Fix my children"),
+    # Qt's bridge, when the accessibility bus does not answer in time whether
+    # Orca takes a key; Qt then hands the key on itself.
+    re.compile(r'QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply"'),
 ]
 
 
@@ -240,9 +243,11 @@ class Scenario:
                 self.hear(words(*TITLE.split()), "the main window's title", self.key(*key, seen=seen))
             return step
 
-        for number, (open_key, leave_key, how) in enumerate(
-                [(["Return"], ["Return"], "OK by Enter"), (["Return"], ["Alt_L", "F4"], "Alt+F4"),
-                 (["space"], ["space"], "OK by Space")], start=1):
+        ways = [(["Return"], ["Return"], "OK by Enter"), (["Return"], ["Alt_L", "F4"], "Alt+F4"),
+                (["space"], ["space"], "OK by Space")]
+        if self.desktop.managed:  # mutter offers no closing a window that has no close box
+            ways.pop(1)
+        for number, (open_key, leave_key, how) in enumerate(ways, start=1):
             self.check(f"opening {number} of the Information window reads the credits, then OK",
                        opened(open_key))
             self.check(f"leaving it by {how} brings the main window back, heard", left(leave_key))

@@ -96,10 +96,13 @@ void TComboBox::showPopup() {
 // highlight goes back to the value. The list is hidden by then, so nothing on
 // screen changes. Only the highlight moves, not the list's current row, which
 // a screen reader would take for the focus.
+// Qt 6.8 closes the list after this returns, so the highlight moves then.
 void TComboBox::hidePopup() {
     QComboBox::hidePopup();
-    const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
-    view()->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+        view()->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 void TComboBox::focusInEvent(QFocusEvent* event) {

@@ -113,9 +113,9 @@ private slots:
         QTest::keyClick(list->view(), Qt::Key_Escape);
         QTRY_VERIFY(!list->view()->isVisible());
         QCOMPARE(list->currentText(), "4");
-        const QModelIndexList selected = list->view()->selectionModel()->selectedIndexes();
-        QCOMPARE(selected.size(), 1);
-        QCOMPARE(selected.first().row(), 6);
+        const auto selected = [list] { return list->view()->selectionModel()->selectedIndexes(); };
+        QTRY_COMPARE(selected().size(), 1);
+        QTRY_COMPARE(selected().first().row(), 6);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ProgramLook.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     application.Initialize();
+    ApplyProgramLook();
     Windows w;
     windows = &w;
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ProgramLook.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     application.Initialize();
+    ApplyProgramLook();
     std::int64_t seconds = 1798000000;
     Form1 = new TForm1([&] { return seconds; });
     Form3 = new TForm3;

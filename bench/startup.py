@@ -7,7 +7,8 @@ to its first damage (the first paint reaching the X server, through XDamage)
 and the peak resident memory; for the program also the first Info click to
 the Information window's MapNotify. Prints medians and the program's ratios
 to both floors.
-Usage: startup.py EMPTY CONTENT PROGRAM [ROUNDS] (DISPLAY must be set)."""
+Usage: startup.py EMPTY CONTENT PROGRAM [ROUNDS] (DISPLAY must be set; a
+QT_SCALE_FACTOR is passed on to all three)."""
 import os
 import statistics
 import subprocess
@@ -23,7 +24,9 @@ from xwin import TITLE, dpy, root, send_close, title_of  # noqa: E402
 root.change_attributes(event_mask=X.SubstructureNotifyMask)
 dpy.damage_query_version()
 DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
-INFO_BUTTON = (24 + 37, 256 + 12)
+# The middle of Info, in the window's own pixels at Qt's scale factor.
+SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+INFO_BUTTON = (round((24 + 37) * SCALE), round((256 + 12) * SCALE))
 
 
 def peak_rss_kib(pid):
@@ -66,7 +69,12 @@ def one_start(program, title, click_info=False):
     rss = peak_rss_kib(proc.pid)
     info = None
     if click_info:
-        origin = window.translate_coords(root, 0, 0)
+        # At 2x the laid-out place puts Info below a small screen's edge: bring
+        # the window to the corner first (no window manager here to refuse it).
+        window.configure(x=0, y=0)
+        dpy.sync()
+        while (origin := window.translate_coords(root, 0, 0)) and (origin.x, origin.y) != (0, 0):
+            dpy.next_event()
         drain()
         clicked = time.perf_counter()
         xtest.fake_input(dpy, X.MotionNotify, x=-origin.x + INFO_BUTTON[0], y=-origin.y + INFO_BUTTON[1])

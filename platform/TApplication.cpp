@@ -1,11 +1,9 @@
 #include "TApplication.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QIcon>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QWidget>
+#include <exception>
 
 #include "PlatformStartGuard.h"
 #include "TLabel.h"
@@ -13,7 +11,8 @@
 TApplication* Application = nullptr;
 
 // A QApplication that catches what a handler throws around the one event it
-// was dispatching, so no exception unwinds through Qt's event loop.
+// was dispatching, so no exception unwinds through Qt's event loop: the
+// platform's exceptions are reported there, any other ends the program.
 class TApplication::EventLoop : public QApplication {
 public:
     EventLoop(int& argc, char** argv, TApplication* owner) : QApplication(argc, argv), owner_(owner) {}
@@ -51,7 +50,8 @@ QString ProgramName(char** argv) {
 
 TApplication::TApplication(int& argc, char** argv) {
     {
-        const PlatformStartGuard guard(ProgramName(argv));  // no display: a plain message and status 1
+        // No display: a plain message and status 1.
+        const PlatformStartGuard guard(ProgramName(argv), argc, argv);
         app_ = std::make_unique<EventLoop>(argc, argv, this);
     }
     app_->setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
@@ -61,19 +61,6 @@ TApplication::TApplication(int& argc, char** argv) {
 TApplication::~TApplication() {
     forms_.clear();
     if (Application == this) Application = nullptr;
-}
-
-void TApplication::Initialize() {
-    // The layouts ask for these faces by name; most Linux desktops lack them.
-    QFont::insertSubstitutions("Lucida Blackletter", {"Blankenburg_UNZ1A", "Gamaliel", "DejaVu Serif"});
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-
-    // Read in its known format: QIcon::addFile would probe every image plugin.
-    QIcon icon;
-    QImageReader reader(QStringLiteral(":/icons/window.ico"), "ico");
-    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Run() {
@@ -110,6 +97,9 @@ void TApplication::HandleCurrentException() {
     } catch (const EAbort&) {
     } catch (const Exception& e) {
         ShowException(e);
+    } catch (...) {
+        // Not a failure the program reports but a fault in it, which must not
+        // unwind through Qt: end here, where the runtime can still name it.
+        std::terminate();
     }
-    // Anything else is not ours to swallow.
 }

@@ -9,7 +9,8 @@
 #include "TForm.h"
 
 // The one application object: owns every form, runs the event loop, and
-// reports an exception raised while one event is handled, then carries on.
+// reports an Exception raised while one event is handled, then carries on;
+// any other exception ends the program there.
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -17,7 +18,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    void Initialize();
+    // Nothing is left to prepare once the constructor has connected to the display.
+    void Initialize() {}
 
     // Creates a form owned by the application; the first one is the main form.
     template <class Form>
@@ -36,7 +38,8 @@ public:
     // Error box: the message (with a full stop where it lacks one), the title
     // as caption, one OK button, the error icon.
     void ShowException(const Exception& e);
-    // Runs one handler; EAbort is dropped, any other Exception is shown.
+    // Runs one handler; EAbort is dropped, any other Exception is shown, and
+    // an exception of another type ends the program.
     void Dispatch(const std::function<void()>& handler);
 
     QString Title;

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "ProgramLook.h"
 #include "TApplication.h"
 
 // Window suites run under the program's own application object, set up as the
@@ -10,6 +11,7 @@
     int main(int argc, char** argv) {                     \
         TApplication application(argc, argv);             \
         application.Initialize();                         \
+        ApplyProgramLook();                               \
         application.Title = "Morvek Dice Pool Generator"; \
         TestClass tests;                                  \
         return QTest::qExec(&tests, argc, argv);          \

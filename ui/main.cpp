@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "DesktopPlatform.h"
+#include "ProgramLook.h"
 #include "TApplication.h"
 #include "WinMain.h"
 
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).
     QGuiApplication::setDesktopFileName("org.morvek.DicePoolGenerator");
+    ApplyProgramLook();
     return WinMain(nullptr, nullptr, nullptr, 0);
 }

@@ -114,8 +114,9 @@ for what, args, env, words in STARTS:
     code, out, err = run(args, env)
     check(what + ": status 1", code == 1, f"{code} (a negative status is a signal), stderr {err!r}")
     lines = err.splitlines()
-    check(what + ": one or two plain lines", 1 <= len(lines) <= 2 and lines[0].startswith("morvek-dice: "), repr(err))
-    check(what + ": names what is missing", all(w in err for w in words), repr(err))
+    # The program's own reason in one or two lines; what Qt said follows.
+    check(what + ": a plain reason first", lines and lines[0].startswith("morvek-dice: "), repr(err))
+    check(what + ": names what is missing", all(w in "\n".join(lines[:2]) for w in words), repr(err))
     check(what + ": no advice to reinstall", "einstall" not in err, repr(err))
 
 # A real X server, reached only through Qt's -display option; then it goes away.

@@ -96,7 +96,7 @@ void TComboBox::showPopup() {
 // highlight goes back to the value. The list is hidden by then, so nothing on
 // screen changes. Only the highlight moves, not the list's current row, which
 // a screen reader would take for the focus.
-// Qt 6.8 closes the list after this returns, so the highlight moves then.
+// Moved once the closing is done, so that nothing of it moves the highlight after.
 void TComboBox::hidePopup() {
     QComboBox::hidePopup();
     QTimer::singleShot(0, this, [this] {

@@ -43,12 +43,17 @@ void Announce(QWidget* window, const QString& text) {
 #else
 
 // Before Qt 6.8 there is no announcement event, but a screen reader speaks a
-// notification the moment it appears. So the text becomes the name of an
-// empty 1x1 notification in the window, shown afresh for each announcement:
-// it paints nothing, takes no clicks and no focus, and the screen does not change.
+// notification the moment it appears. So the text becomes the name of a label
+// inside an empty 1x1 notification in the window, shown afresh for each
+// announcement: it paints nothing, takes no clicks and no focus, and the screen
+// does not change. Orca puts only a notification's labels on a braille
+// display, and reads the window line by line without the label, which has no size.
 namespace {
 
 const QString kNoticeName = QStringLiteral("announcement");
+// Placed far above and left of the screen, where Orca's review of the window
+// leaves it out: once said, it is no line of the window.
+constexpr int kFarAway = 100000;
 
 class Notice : public QWidget {
 public:
@@ -56,9 +61,18 @@ public:
         SetAccessibleRole(this, QAccessible::Notification);
         setObjectName(kNoticeName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, 1, 1);
+        setGeometry(-kFarAway, -kFarAway, 1, 1);
+        text_ = new QWidget(this);
+        SetAccessibleRole(text_, QAccessible::StaticText);
+        text_->setGeometry(0, 0, 0, 0);
         setParent(window);
         window->installEventFilter(this);
+    }
+
+    void Say(const QString& text) {
+        hide();
+        text_->setAccessibleName(text);
+        show();
     }
 
     // Hidden with its window, so that the window coming back does not say it again.
@@ -66,17 +80,19 @@ public:
         if (event->type() == QEvent::Hide) hide();
         return false;
     }
+
+private:
+    QWidget* text_;
 };
 
 }  // namespace
 
 void Announce(QWidget* window, const QString& text) {
     if (!QAccessible::isActive()) return;
-    QWidget* notice = window->findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly);
+    // Only a Notice has this name among the window's children.
+    auto* notice = static_cast<Notice*>(window->findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly));
     if (!notice) notice = new Notice(window);
-    notice->hide();
-    notice->setAccessibleName(text);
-    notice->show();
+    notice->Say(text);
 }
 
 #endif

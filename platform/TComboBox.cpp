@@ -2,10 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
+#include "Accessibility.h"
 #include "TFontProps.h"
 
 namespace {
@@ -51,6 +54,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
+    connect(this, &QComboBox::activated, this, &TComboBox::AnnounceValue);
 }
 
 std::string TComboBox::ListText() const { return currentText().toStdString(); }
@@ -85,6 +89,33 @@ void TComboBox::showPopup() {
     QStyle* plain = SharedPlainListStyle();
     if (style() != plain) setStyle(plain);
     QComboBox::showPopup();
+}
+
+// A list closed without a choice keeps its highlight on the row last passed
+// over, and a screen reader reads the highlighted row as the value: the
+// highlight goes back to the value. The list is hidden by then, so nothing on
+// screen changes. Only the highlight moves, not the list's current row, which
+// a screen reader would take for the focus.
+// Moved once the closing is done, so that nothing of it moves the highlight after.
+void TComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+        view()->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    // Coming back from its own open list is no new focus. Said after the
+    // focus event, which Qt sends once this returns, so as to follow the name.
+    if (event->reason() != Qt::PopupFocusReason) QTimer::singleShot(0, this, &TComboBox::AnnounceValue);
+}
+
+void TComboBox::AnnounceValue() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    Announce(window(), accessibleName() + QLatin1Char(' ') + currentText());
+#endif
 }
 
 void TComboBox::setTextColor(const QColor& color) {

@@ -23,17 +23,22 @@ public:
     void setItemHeight(int height);
 
     void showPopup() override;
+    void hidePopup() override;
 
 signals:
     void changed();
 
 protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Every font change lays out all the items of the list again, so the
     // layout's family and height are applied together, when first polished.
     void ApplyFont();
+    // Before Qt 6.8 a screen reader is not told the list's value, neither
+    // with its focus nor when it changes: it is announced instead.
+    void AnnounceValue();
     QFont font_;
     bool polished_ = false;
 };

@@ -1,5 +1,6 @@
 // Runs on X11 with the accessibility bus up, where Qt's bridge to it is
 // active: only then does Qt pass accessibility events on.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QTest>
 
@@ -18,9 +19,14 @@ void RecordAnnouncement(QAccessibleEvent* event) {
     if (event->type() == QAccessible::Announcement)
         announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
 #else
+    // The text is a label's inside the notification: all that Orca puts on a braille display.
     if (event->type() == QAccessible::ObjectShow &&
-        event->accessibleInterface()->role() == QAccessible::Notification)
-        announced << event->accessibleInterface()->text(QAccessible::Name);
+        event->accessibleInterface()->role() == QAccessible::Notification) {
+        QAccessibleInterface* text = event->accessibleInterface()->child(0);
+        QCOMPARE(text->role(), QAccessible::StaticText);
+        QCOMPARE(event->accessibleInterface()->text(QAccessible::Name), QString());
+        announced << text->text(QAccessible::Name);
+    }
 #endif
 }
 
@@ -63,6 +69,56 @@ private slots:
         QTest::mouseClick(Form1->ButtonReRoll, Qt::LeftButton);
         QCOMPARE(announced, (QStringList{"1 success: ten, one, 5.", "2 successes: 7, one, 5."}));
         QCOMPARE(Form1->Label1->text(), "7");
+    }
+
+    // Nothing to roll, and the screen stays as it is: only speech says so.
+    void reroll_with_no_ten_says_so() {
+        QTest::mouseClick(Form1->ButtonRoll, Qt::LeftButton);
+        QTest::mouseClick(Form1->ButtonReRoll, Qt::LeftButton);  // the one ten is now a 7
+        announced.clear();
+        const QImage before = Form1->grab().toImage();
+        QTest::mouseClick(Form1->ButtonReRoll, Qt::LeftButton);
+        QCOMPARE(announced, QStringList{"No tens to reroll."});
+        QCOMPARE(Form1->grab().toImage(), before);
+    }
+
+    // Qt 6.8 tells a screen reader a list's value itself; before it, the value
+    // is announced with the focus and with each choice, by key or from the open list.
+    void list_value_is_heard() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("Qt tells the value itself");
+#endif
+        TComboBox* list = Form1->ComboBoxDiff;
+        QCoreApplication::processEvents();  // what the window said on opening
+        announced.clear();
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!announced.isEmpty());
+        QCOMPARE(announced, QStringList{"Difficulty 4"});
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown})
+            QTest::keyClick(list, key);
+        list->showPopup();
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QCOMPARE(announced, (QStringList{"Difficulty 4", "Difficulty 5", "Difficulty 2", "Difficulty 10",
+                                         "Difficulty 9", "Difficulty 8"}));
+    }
+
+    // A screen reader reads the open list's highlighted row as the value: once
+    // the list closes without a choice, that row is the value again.
+    void closed_list_highlights_its_value() {
+        TComboBox* list = Form1->ComboBoxDiff;
+        list->setCurrentIndex(6);
+        list->showPopup();
+        QTest::keyClick(list->view(), Qt::Key_Up);
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCOMPARE(list->currentText(), "4");
+        const auto selected = [list] { return list->view()->selectionModel()->selectedIndexes(); };
+        QTRY_COMPARE(selected().size(), 1);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QEXPECT_FAIL("", "Qt 6.8 keeps the highlight on the row last passed over", Continue);
+#endif
+        QTRY_COMPARE(selected().first().row(), 6);
     }
 };
 

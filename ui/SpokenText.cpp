@@ -34,4 +34,6 @@ QString Result(const QString& tally, const QStringList& faces) {
     return TallyName(tally) + QStringLiteral(": ") + words.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
+QString NoTens() { return QStringLiteral("No tens to reroll."); }
+
 }  // namespace spoken

@@ -17,4 +17,7 @@ QString TallyName(const QString& caption);
 // "8 successes: ten, 5, one, 7."
 QString Result(const QString& tally, const QStringList& faces);
 
+// What a ReRoll Tens with no ten showing says: it rolls nothing.
+QString NoTens();
+
 }  // namespace spoken

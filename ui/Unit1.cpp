@@ -42,7 +42,14 @@ void TForm1::ButtonRollClick(TObject*) {
 }
 
 void TForm1::ButtonReRollClick(TObject*) {
+    const bool tenShowing = std::any_of(faceLabels_.begin(), faceLabels_.end(),
+                                        [](const TLabel* label) { return label->CaptionText() == "0"; });
     Pool->ReRollTens();
+    // The faces stay as they were: saying them again would sound like a new roll.
+    if (!tenShowing) {
+        Announce(this, spoken::NoTens());
+        return;
+    }
     AnnounceResult();
 }
 

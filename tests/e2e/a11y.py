@@ -1,29 +1,19 @@
 """Reading and pressing the program's controls through AT-SPI, as a screen reader does."""
 import re
-import sys
-import time
 
 import pyatspi
+from gi.repository import GLib
 
-TITLE = "Morvek Dice Pool Generator"
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
+from common import TITLE, Timeout, fail, wait_until
 
 
 def wait_for(predicate, what, timeout=15.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            value = predicate()
-        except Exception:
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
+    """Waits as common.wait_until does, through the errors of an accessible
+    that goes away while it is read; a timeout fails the test."""
+    try:
+        return wait_until(predicate, what, timeout, interval=0.1, retry_on=(GLib.GError, LookupError))
+    except Timeout as e:
+        fail(str(e))
 
 
 def descendants(node):

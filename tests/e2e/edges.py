@@ -8,14 +8,13 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import xml.etree.ElementTree as ET
 
 from Xlib import X, display
 
+from common import TITLE, Timeout, wait_until
 from displays import xvfb
 
-TITLE = "Morvek Dice Pool Generator"
 program, version, changelog, metainfo, manpage = sys.argv[1:6]
 failures = []
 
@@ -136,9 +135,11 @@ with xvfb() as x:
                     stack.append(child)
             return None
 
-        end = time.monotonic() + 30
-        while mapped_window() is None and time.monotonic() < end and proc.poll() is None:
-            time.sleep(0.05)
+        try:
+            wait_until(lambda: mapped_window() is not None or proc.poll() is not None,
+                       "the window, or the program to end", 30)
+        except Timeout:
+            pass  # the check below says what was missing
         check("-display opens the window there", mapped_window() is not None, f"status {proc.poll()}")
         dpy.close()
 

@@ -15,15 +15,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from Xlib import XK, X
 from Xlib.ext import xtest
 
 import displays
+from common import INFO_TITLE, TITLE, Timeout, wait_until
 
-TITLE = "Morvek Dice Pool Generator"
-INFO_TITLE = "Information"
 DEADLINE = 60.0  # generous: a loaded two-core machine does each step in well under a second
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
 SKIPPED = 77
@@ -34,14 +32,10 @@ class Failure(Exception):
 
 
 def wait_for(predicate, what, timeout=DEADLINE):
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.05)
+    try:
+        return wait_until(predicate, what, timeout)
+    except Timeout as e:
+        raise Failure(str(e)) from None
 
 
 class Gnome:

@@ -1,24 +1,25 @@
 """Finding, reading and clicking the program's X11 windows from outside, as a user would."""
 import subprocess
-import sys
-import time
 
 from Xlib import XK, X, display, protocol
 from Xlib.ext import xtest
 
-TITLE = "Morvek Dice Pool Generator"
-dpy = display.Display()
-root = dpy.screen().root
+from common import TITLE, Timeout, fail, wait_until
+
+_dpy = None
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
+def connection():
+    """The display of DISPLAY, opened at first use."""
+    global _dpy
+    if _dpy is None:
+        _dpy = display.Display()
+    return _dpy
 
 
 def windows():
     """Every window below the root, depth first."""
-    stack = [root]
+    stack = [connection().screen().root]
     while stack:
         w = stack.pop()
         for child in w.query_tree().children:
@@ -27,6 +28,7 @@ def windows():
 
 
 def title_of(w):
+    dpy = connection()
     try:
         prop = w.get_full_property(dpy.get_atom("_NET_WM_NAME"), dpy.get_atom("UTF8_STRING"))
         return prop.value.decode() if prop else w.get_wm_name()
@@ -35,13 +37,11 @@ def title_of(w):
 
 
 def wait_for(predicate, what, timeout=10.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
+    """Waits as common.wait_until does; a timeout fails the test."""
+    try:
+        return wait_until(predicate, what, timeout)
+    except Timeout as e:
+        fail(str(e))
 
 
 def find(title, mapped=True):
@@ -55,6 +55,8 @@ def find(title, mapped=True):
 
 def has_focus(w):
     """Whether the keyboard focus is on the window or inside it."""
+    dpy = connection()
+    root = dpy.screen().root
     focus = dpy.get_input_focus().focus
     while isinstance(focus, type(root)) and focus != root:
         if focus == w:
@@ -68,11 +70,12 @@ def wait_focus(w, what):
 
 
 def origin(w):
-    pos = w.translate_coords(root, 0, 0)
+    pos = w.translate_coords(connection().screen().root, 0, 0)
     return -pos.x, -pos.y
 
 
 def click(w, x, y):
+    dpy = connection()
     ox, oy = origin(w)
     xtest.fake_input(dpy, X.MotionNotify, x=ox + x, y=oy + y)
     xtest.fake_input(dpy, X.ButtonPress, 1)
@@ -82,6 +85,7 @@ def click(w, x, y):
 
 def key(name):
     """Presses and releases one key, by its keysym name, where the keyboard focus is."""
+    dpy = connection()
     code = dpy.keysym_to_keycode(XK.string_to_keysym(name))
     xtest.fake_input(dpy, X.KeyPress, code)
     xtest.fake_input(dpy, X.KeyRelease, code)
@@ -107,12 +111,14 @@ def wait_exit(proc):
 
 
 def property_values(w, name, kind=None):
+    dpy = connection()
     prop = w.get_full_property(dpy.get_atom(name), kind if kind is not None else X.AnyPropertyType)
     return prop.value if prop else None
 
 
 def send_close(w):
     """What a window manager sends when the user closes a window."""
+    dpy = connection()
     event = protocol.event.ClientMessage(
         window=w, client_type=dpy.get_atom("WM_PROTOCOLS"),
         data=(32, [dpy.get_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))

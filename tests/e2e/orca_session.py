@@ -1,0 +1,372 @@
+"""The desktop a screen reader test runs in, and what Orca makes of it.
+
+A run gets its own home, runtime and configuration folders, a private D-Bus
+session, its own X display (displays.py), a window manager (openbox, or
+GNOME's mutter nested on it), the accessibility bus, and speech-dispatcher with
+espeak-ng writing to a null audio device. Orca writes its debug log to a
+pseudo-terminal, so every utterance and every line it sends to a braille
+display is read the moment Orca makes it."""
+import contextlib
+import ctypes
+import datetime
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+from Xlib import X, XK
+from Xlib.ext import xtest
+
+from common import Failure, wait_until
+from displays import mutter, open_display, xvfb
+
+START_DEADLINE = 120.0  # Orca and speech-dispatcher on a loaded two-core machine
+SPEECH_DEADLINE = 30.0
+
+
+# ---------------------------------------------------------------- Orca's log
+
+class OrcaLog:
+    """Orca's debug log through a pseudo-terminal: Python line-buffers a file
+    that is a terminal, so each line arrives as Orca writes it."""
+    LINE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - (.*)$")
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\[?\{.*\}\]?|None)?\s*$")
+    # The whole line given to the braille display, before it is cut to the display's width.
+    BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
+    # Written when Orca has done with a key's release, whatever it made of the key.
+    RELEASED = re.compile(r"^\^+ PROCESS \w*KEY_RELEASED_EVENT")
+
+    def __init__(self, record_path):
+        self._master, self._slave = os.openpty()
+        attrs = termios.tcgetattr(self._slave)
+        attrs[1] &= ~termios.OPOST  # no carriage returns added
+        attrs[3] &= ~(termios.ECHO | termios.ICANON)
+        termios.tcsetattr(self._slave, termios.TCSANOW, attrs)
+        self.path = os.ttyname(self._slave)
+        self._record = open(record_path, "w")
+        self._lines = {"speech": [], "braille": []}  # (time.time() when made, text) of each
+        self._released = 0  # key releases Orca has handled
+        self._lock = threading.Condition()
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def _stamp(self, h, m, s, us):
+        now = datetime.datetime.now()
+        said = now.replace(hour=int(h), minute=int(m), second=int(s), microsecond=int(us))
+        if said - now > datetime.timedelta(hours=12):  # written just before midnight
+            said -= datetime.timedelta(days=1)
+        return said.timestamp()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self._master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            with self._lock:
+                for raw in lines:
+                    line = raw.decode(errors="replace")
+                    self._record.write(line + "\n")
+                    if self.RELEASED.match(line):
+                        self._released += 1
+                    m = self.LINE.match(line)
+                    for kind, pattern in (("speech", self.SPEECH), ("braille", self.BRAILLE)):
+                        made = m and pattern.search(m.group(5))
+                        if made:
+                            self._lines[kind].append((self._stamp(*m.groups()[:4]), made.group(1)))
+                self._record.flush()
+                self._lock.notify_all()
+
+    def said(self, since=0.0, kind="speech"):
+        """What Orca said (or, of kind "braille", showed) at or after `since`: (time, text)."""
+        with self._lock:
+            return [(t, text) for t, text in self._lines[kind] if t >= since]
+
+    def wait_for(self, predicate, what, since, timeout=SPEECH_DEADLINE, alive=lambda: True, kind="speech"):
+        """Waits until predicate(text) holds for something Orca said (or
+        showed) at or after `since`; returns (time, text) of the first."""
+        end = time.monotonic() + timeout
+        verb = {"speech": "said", "braille": "showed"}[kind]
+        with self._lock:
+            while True:
+                for t, text in self._lines[kind]:
+                    if t >= since and predicate(text):
+                        return t, text
+                left = end - time.monotonic()
+                if left <= 0 or not alive():
+                    made = [text for t, text in self._lines[kind] if t >= since]
+                    raise Failure(f"Orca never {verb} {what}; it {verb} {made}")
+                self._lock.wait(min(left, 1.0))
+
+    def released(self):
+        with self._lock:
+            return self._released
+
+    def wait_released(self, count, timeout=SPEECH_DEADLINE):
+        """Waits until Orca has handled `count` key releases in all."""
+        end = time.monotonic() + timeout
+        with self._lock:
+            while self._released < count:
+                left = end - time.monotonic()
+                if left <= 0:
+                    raise Failure(f"Orca handled {self._released} key releases, not {count}")
+                self._lock.wait(min(left, 1.0))
+
+    def close(self):
+        os.close(self._slave)
+        self._thread.join(timeout=5)
+        os.close(self._master)
+        self._record.close()
+
+
+# ---------------------------------------------------------------- processes
+
+def die_with_parent():
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+class Processes:
+    """Everything this run starts, each in its own process group, stopped in reverse."""
+
+    def __init__(self, logs):
+        self._started = []
+        self._logs = logs
+
+    def start(self, name, argv, env, **kwargs):
+        log = open(os.path.join(self._logs, name + ".log"), "w")
+        proc = subprocess.Popen(argv, env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                start_new_session=True, preexec_fn=die_with_parent, **kwargs)
+        self._started.append((name, proc))
+        return proc
+
+    def stop_all(self):
+        for name, proc in reversed(self._started):
+            if proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    proc.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
+
+
+# ---------------------------------------------------------------- the desktop
+
+def private_home(root):
+    """A home of its own: Orca's, speech-dispatcher's and dconf's settings all
+    live below it, and the D-Bus session that starts next inherits it."""
+    home = os.path.join(root, "home")
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("DBUS_", "AT_SPI", "XDG_", "QT_", "GTK_", "WAYLAND", "DISPLAY", "SPEECHD"))
+           and k not in ("GSETTINGS_BACKEND", "NO_AT_BRIDGE", "LANGUAGE", "LD_PRELOAD", "FAKETIME")}
+    env.update(HOME=home, XDG_RUNTIME_DIR=os.path.join(root, "run"), XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    for key in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        os.makedirs(env[key], mode=0o700, exist_ok=True)
+
+    # speech-dispatcher: the system's configuration, with espeak-ng as the
+    # default voice and libao's null device as the sound card.
+    config = os.path.join(env["XDG_CONFIG_HOME"], "speech-dispatcher")
+    shutil.copytree("/etc/speech-dispatcher", config)
+    with open(os.path.join(config, "speechd.conf"), "a") as conf:
+        conf.write('\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                   'DefaultModule espeak-ng\n'
+                   'AudioOutputMethod "libao"\n')
+    with open(os.path.join(home, ".libao"), "w") as ao:
+        ao.write("default_driver=null\n")
+    return env
+
+
+class Desktop:
+    """openbox (unless the display has its window manager), the accessibility
+    bus, speech-dispatcher and Orca, in the D-Bus session this process runs in.
+    Keys are pressed on keyboard_display, which is the program's own display
+    unless a nested compositor takes them from its host."""
+
+    def __init__(self, root, env, keyboard_display, managed=False):
+        self.root = root
+        self.logs = os.path.join(root, "logs")
+        os.makedirs(self.logs, exist_ok=True)
+        self.procs = Processes(self.logs)
+        self.env = env
+        self.keyboard_display = keyboard_display
+        self.managed = managed
+        self.orca_log = None
+
+    def run(self, argv, **kwargs):
+        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=60, **kwargs)
+
+    def start(self):
+        dpy = open_display(self.env["DISPLAY"])
+        root_window = dpy.screen().root
+
+        def root_property(name):
+            atom = dpy.intern_atom(name)
+            return root_window.get_full_property(atom, 0)
+
+        if not self.managed:
+            self.procs.start("openbox", ["openbox", "--sm-disable"], self.env)
+        wait_until(lambda: root_property("_NET_SUPPORTING_WM_CHECK"), "a window manager to manage the screen",
+                   START_DEADLINE)
+
+        # Toolkits read this one setting to decide whether to expose their
+        # widgets; it must reach them through dconf, not a per-process memory store.
+        self.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility", "true"])
+        got = self.run(["gsettings", "get", "org.gnome.desktop.interface", "toolkit-accessibility"])
+        if got.stdout.strip() != "true":
+            raise Failure("the accessibility setting does not reach other processes (is dconf-gsettings-backend "
+                          f"installed?): {got.stdout.strip()} {got.stderr.strip()}")
+
+        self.procs.start("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                         self.env)
+        # Found by its name on the session bus (asking it by name would start another).
+        def bus_named():
+            asked = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                              "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
+                              "org.a11y.Bus"])
+            return asked.stdout.strip() == "(true,)"
+        wait_until(bus_named, "the accessibility bus", START_DEADLINE)
+
+        # speech-dispatcher in the foreground, so this run owns it and stops it.
+        socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        self.procs.start("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0"], self.env)
+        wait_until(lambda: os.path.exists(socket_path), "speech-dispatcher's socket", START_DEADLINE)
+        dpy.close()
+        self._start_orca()
+
+    def _start_orca(self):
+        prefs = os.path.join(self.root, "orca-prefs")
+        os.makedirs(prefs, exist_ok=True)
+        self.orca_log = OrcaLog(os.path.join(self.logs, "orca-debug.log"))
+        uid = str(os.getuid())
+
+        def others():
+            found = subprocess.run(["pgrep", "-u", uid, "-x", "orca"], capture_output=True, text=True)
+            return found.stdout.split()
+
+        # Orca refuses to start beside another Orca of the same user, on any
+        # display: wait for one to end, and start again after losing a race.
+        end = time.monotonic() + START_DEADLINE * 3
+        while True:
+            wait_until(lambda: not others(), "another Orca of this user to end (pgrep -x orca)",
+                       max(1.0, end - time.monotonic()))
+            since = time.time()
+            orca = self.procs.start("orca", ["orca", "--debug", f"--debug-file={self.orca_log.path}", "-u", prefs],
+                                    self.env)
+            try:
+                self.orca_log.wait_for(lambda text: True, "anything at start-up", since, START_DEADLINE,
+                                       alive=lambda: orca.poll() is None)
+                self.orca = orca
+                return
+            except Failure:
+                with open(os.path.join(self.logs, "orca.log")) as out:
+                    lost_race = "already running" in out.read()
+                if not lost_race or time.monotonic() > end:
+                    raise
+
+    def stop(self):
+        self.procs.stop_all()
+        if self.orca_log:
+            self.orca_log.close()
+
+
+class Keyboard:
+    """Keys pressed through XTest, as the user's keyboard would."""
+
+    def __init__(self, display_name):
+        self.dpy = open_display(display_name)
+
+    def press(self, *names):
+        """Presses the keys in order and releases them in reverse; returns when."""
+        codes = []
+        for name in names:
+            code = self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
+            if not code:
+                raise Failure(f"no key for {name}")
+            codes.append(code)
+        when = time.time()
+        for code in codes:
+            xtest.fake_input(self.dpy, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.dpy, X.KeyRelease, code)
+        self.dpy.sync()
+        return when
+
+
+def frozen_clock_env(env, seconds):
+    """The program's clock stands still at `seconds`; its timers still run."""
+    stamp = datetime.datetime.fromtimestamp(seconds, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M:%S")
+    out = dict(env, TZ="UTC", FAKETIME=stamp, FAKETIME_DONT_FAKE_MONOTONIC="1",
+               LD_PRELOAD="/usr/$LIB/faketime/libfaketimeMT.so.1")  # the build for threaded programs
+    if "ASAN_OPTIONS" in out:  # the sanitizer's runtime need not come first: faketime does
+        out["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
+    return out
+
+
+
+
+# ---------------------------------------------------------------- the run
+
+def run(story, argv, script):
+    """Runs story(desktop, program) in a desktop of its own, as `script
+    [--gnome] PROGRAM` asks; story returns its failures and its figures.
+    The script runs itself again inside a private D-Bus session."""
+    if len(argv) == 4 and argv[0] == "--in-session":
+        return _in_session(story, argv[1], argv[2], argv[3] == "gnome")
+    gnome = argv[:1] == ["--gnome"]
+    if len(argv) != 1 + gnome:
+        return f"usage: {os.path.basename(script)} [--gnome] PROGRAM"
+    program = os.path.abspath(argv[-1])
+    root = tempfile.mkdtemp(prefix="morvek-screen-reader-")
+    status = None
+    try:
+        env = private_home(root)
+        session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(script),
+                                    "--in-session", program, root, "gnome" if gnome else "openbox"],
+                                   env=env, preexec_fn=die_with_parent)
+        status = session.wait()
+    finally:
+        if status == 0:
+            shutil.rmtree(root, ignore_errors=True)
+        else:
+            print(f"the run's logs, Orca's debug log among them, are kept in {root}/logs")
+    return status
+
+
+def _in_session(story, program, root, gnome):
+    die_with_parent()
+    with contextlib.ExitStack() as stack:
+        if gnome:
+            nested = stack.enter_context(mutter(dict(os.environ)))
+            os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]  # for this process's own connections
+            desktop = Desktop(root, nested.env, nested.host.name, managed=True)
+        else:
+            x = stack.enter_context(xvfb())
+            desktop = Desktop(root, dict(os.environ, DISPLAY=x.name), x.name)
+        try:
+            desktop.start()
+            failures, figures = story(desktop, program)
+        finally:
+            desktop.stop()
+    for what, seconds in figures.items():
+        print(f"timing: {what}: {seconds * 1000:.0f} ms")
+    if failures:
+        print(f"FAIL: {len(failures)} checks failed: {failures}")
+        return 1
+    print("PASS: heard through Orca" + (" on GNOME" if gnome else ""))
+    return 0

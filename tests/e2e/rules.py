@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""The dice rules as the program plays them, for the end-to-end tests to know
+every face and tally: the faces of a frozen clock second, the tally kept in its
+caption (so a tally clamped to "0" goes on from 0), the generator seeded once,
+at the first Roll or ReRoll Tens, and drawn on from there.
+
+Run as a program, it checks itself against the rules' own worked cases."""
+import sys
+
+SLOTS = 10
+
+
+def parse_leading_int(text):
+    """The leading integer of a caption or list text; none gives 0."""
+    text = text.lstrip(" \t\n\v\f\r")
+    sign = -1 if text[:1] == "-" else 1
+    if text[:1] in "+-":
+        text = text[1:]
+    digits = ""
+    for c in text:
+        if not c.isdigit():
+            break
+        digits += c
+    return sign * int(digits) if digits else 0
+
+
+def clock_faces(seconds):
+    """The faces drawn after seeding with these clock seconds, one at a time."""
+    state = seconds & 0xFFFFFFFF
+    while True:
+        state = (state * 22695477 + 1) & 0xFFFFFFFF
+        yield ((state >> 16) & 0x7FFF) % 10
+
+
+class Pool:
+    """The main window's faces and tally, and the counters behind them."""
+
+    def __init__(self, draws, dice=SLOTS, difficulty=4):
+        self._draws = draws  # a callable giving the face source, called at the first action
+        self._source = None
+        self.dice, self.difficulty = dice, difficulty
+        self.faces = ["  "] * SLOTS
+        self.tally = "0"
+        self.successes = self.ones = 0
+
+    @classmethod
+    def at(cls, seconds, **kwargs):
+        return cls(lambda: clock_faces(seconds), **kwargs)
+
+    def _next(self):
+        if self._source is None:
+            self._source = self._draws()
+        return next(self._source)
+
+    def _add(self, delta):
+        self.tally = str(parse_leading_int(self.tally) + delta)
+
+    def _roll_die(self, slot):
+        face = str(self._next())
+        self.faces[slot] = face
+        if int(face) >= self.difficulty or face == "0":
+            self.successes += 1
+            self._add(1)
+        if face == "1":
+            self.ones += 1
+            self._add(-1)
+
+    def roll(self):
+        self.successes = self.ones = 0
+        self.tally = "0"
+        for slot in range(SLOTS):
+            if slot < self.dice:
+                self._roll_die(slot)
+            else:
+                self.faces[slot] = ""
+        if self.successes == 0 and self.ones > 0:
+            self.tally = "Botch!"
+        elif 0 < self.successes < self.ones:
+            self.tally = "0"
+        return self
+
+    def reroll_tens(self):
+        for slot in range(SLOTS):
+            if self.faces[slot] == "0":
+                self._roll_die(slot)
+        if 0 < self.successes < self.ones:
+            self.tally = "0"
+        return self
+
+    def shown(self):
+        """The faces in play, as numbers."""
+        return [int(f) for f in self.faces if f.strip()]
+
+
+def tally_words(tally):
+    """How the tally is heard."""
+    if tally == "Botch!":
+        return "Botch"
+    count = parse_leading_int(tally)
+    if count == 0:
+        return "No successes"
+    return f"{count} success" + ("" if count == 1 else "es")
+
+
+def face_word(face):
+    return {0: "ten", 1: "one"}.get(face, str(face))
+
+
+# The rules' own cases: the difficulty, Roll's faces, the new faces of each
+# ReRoll Tens after it, and the tally after Roll and after each ReRoll Tens.
+CASES = [
+    ("a ten and two ones at 6 end white 0", 6, [0, 1, 1], [], ["0"]),
+    ("ones alone botch", 6, [1, 1], [], ["Botch!"]),
+    ("a ten beside a one is no botch", 6, [1, 0], [], ["0"]),
+    ("successes equal to ones give 0", 6, [1, 7], [], ["0"]),
+    ("a clamped tally goes on from 0", 6, [0, 1, 1], [[7]], ["0", "1"]),
+    ("a ten rerolled to a one clamps again", 6, [0, 1], [[1]], ["0", "0"]),
+    ("three ones hold the tally at 0", 6, [0, 1, 1, 1], [[7]], ["0", "0"]),
+    ("a ten again is rerolled again", 6, [0, 9], [[0], [5]], ["2", "3", "3"]),
+    ("no ten: nothing changes, a botch stays", 6, [1, 5], [[]], ["Botch!", "Botch!"]),
+]
+
+# A second of the clock whose ReRoll Tens follows a clamped tally, as the
+# program's pool plays it: Roll's faces and tally, then ReRoll Tens'.
+SECONDS = [
+    (3609, [2, 0, 1, 1, 7, 1, 1, 7, 3, 2], "0", [2, 9, 1, 1, 7, 1, 1, 7, 3, 2], "1"),
+]
+
+
+def check():
+    failures = []
+    first = clock_faces(1)
+    if [next(first) for _ in range(6)] != [6, 0, 2, 0, 6, 7]:
+        failures.append("the worked sequence after Seed(1)")
+    for name, difficulty, faces, rerolls, tallies in CASES:
+        draws = faces + [f for new in rerolls for f in new]
+        pool = Pool(lambda d=draws: iter(d), dice=len(faces), difficulty=difficulty)
+        got = [pool.roll().tally] + [pool.reroll_tens().tally for _ in rerolls]
+        if got != tallies:
+            failures.append(f"{name}: tallies {got}, expected {tallies}")
+    for seconds, faces, tally, rerolled, after in SECONDS:
+        pool = Pool.at(seconds).roll()
+        got = (pool.shown(), pool.tally)
+        pool.reroll_tens()
+        got += (pool.shown(), pool.tally)
+        if got != (faces, tally, rerolled, after):
+            failures.append(f"second {seconds}: {got}, expected {(faces, tally, rerolled, after)}")
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        return 1
+    print(f"PASS: the rules' {len(CASES)} cases, the worked sequence and {len(SECONDS)} clock seconds")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(check())

@@ -15,7 +15,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
+import Xlib.error
 from Xlib import XK, X
 from Xlib.ext import xtest
 
@@ -203,7 +205,7 @@ def buttons(gnome, client):
         while top > 0 and distance(dominant(rows[top - 1]), dominant(rows[top])) < 30:
             top -= 1
         if above - top < 20:
-            raise Failure(f"no title bar above the window at {x},{y}")
+            return None  # not painted yet: on a loaded machine the frame comes later
         return title_bar_marks(rows[top + 3:-3])
 
     # The compositor paints a new frame a moment after mapping it: read it
@@ -213,7 +215,7 @@ def buttons(gnome, client):
     def settled():
         readings.append(read())
         return readings[-1] if readings[-1] and readings[-2:-1] == readings[-1:] else None
-    marks = wait_for(settled, "the title bar to show the title and settle")
+    marks = wait_for(settled, f"a title bar above the window at {x},{y} to show the title and settle")
     title = max(marks, key=lambda m: m[1] - m[0])
     return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
 
@@ -261,6 +263,25 @@ def expected_buttons(layout):
     return (0, 1 + minimise), (0, minimise)
 
 
+def quit(gnome, main, proc):
+    """Clicks Quit and returns the program's exit status. mutter 48 now and
+    then hands the first click on a window it has only just shown again to
+    nothing (the pointer is over Quit, the button never sees the press), so a
+    click that ends nothing is made again, as a user would."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        try:
+            x, y, _, _ = gnome.placement(main)
+        except Xlib.error.XError:  # gone between two looks: it is ending
+            return proc.wait(timeout=DEADLINE)
+        gnome.click(x + 368 + 40, y + 256 + 12)
+        try:
+            return proc.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            if time.monotonic() > end:
+                raise Failure(f"Quit did not end the program in {DEADLINE:.0f} s") from None
+
+
 def play(program, gnome, layout):
     proc = subprocess.Popen([program], env=gnome.session, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
@@ -306,9 +327,7 @@ def play(program, gnome, layout):
         gnome.button(X.ButtonRelease)  # OK
         gnome.find(TITLE)
         gnome.hidden(INFO_TITLE)
-        x, y, _, _ = gnome.placement(main)
-        gnome.click(x + 368 + 40, y + 256 + 12)  # Quit
-        status = proc.wait(timeout=DEADLINE)
+        status = quit(gnome, main, proc)
         if status != 0:
             raise Failure(f"Quit ended the program with status {status}")
     finally:

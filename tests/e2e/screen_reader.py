@@ -65,6 +65,10 @@ def orca_major():
 # list by its value) and its value: "Dice 9 combo box 9". Known and reported,
 # so that the other checks still count there; Orca 43 says it once.
 ORCA_READS_QT_LIST_VALUE_TWICE = orca_major() >= 48
+# Orca 48 takes the Information window's focused OK in silently, the credits
+# read; and Qt 6.8's list closed by Escape leaves the row passed over
+# highlighted, which Orca 48's where-am-I reads. Both known and reported.
+ORCA_48_KNOWN = orca_major() >= 48
 
 
 def pick_second():
@@ -251,8 +255,13 @@ class Scenario:
                 for line in CREDITS:
                     self.hear(words(*re.findall(r"\w+", line)), repr(line), pressed)
                 heard, _ = self.hear(words("Varquist"), "the last credit", pressed)
-                self.hear(words("OK"), "the focused OK button after the credits", heard)
-                self.see(words("OK", "button"), "the OK button", pressed)
+                try:
+                    self.hear(words("OK"), "the focused OK button after the credits", heard)
+                    self.see(words("OK", "button"), "the OK button", pressed)
+                except Failure as e:
+                    if not ORCA_48_KNOWN:
+                        raise
+                    self.known.add(f"Orca 48 neither says nor shows the focused OK after the credits: {e}")
             return step
 
         def left(key):
@@ -292,6 +301,9 @@ class Scenario:
             pressed = self.key("KP_Enter")  # where am I
             _, text = self.hear(words("Difficulty"), "where-am-I naming the list", pressed)
             heard = " ".join(text for _, text in self.log.said(pressed))
+            if count_word("8", heard) and ORCA_48_KNOWN:
+                self.known.add(f"where-am-I gives the row passed over in a cancelled list: {heard!r}")
+                return
             if count_word("8", heard):
                 raise Failure(f"where-am-I gives the cancelled row 8: {heard!r}")
             if re.search(r"\d", heard) and not count_word("9", heard):
@@ -299,9 +311,15 @@ class Scenario:
         self.check("a list opened, moved and cancelled keeps its value, and where-am-I gives no other", cancelled)
 
         def picked():
+            # The row below the highlight: 8 below the value 9, or one further
+            # where a cancelled list kept the row passed over highlighted.
             self.open_list()
-            self.hear(words("8"), "the highlighted row '8'", self.key("Down"))
-            self.value_once("Difficulty", "8", self.key("Return"), "the row picked from the open list")
+            row = re.compile(r"\s*(\d+)\.?\s*")  # a row alone, not the list's size
+            _, text = self.hear(row.fullmatch, "the highlighted row", self.key("Down"))
+            value = row.fullmatch(text).group(1)
+            if value not in ("8", "7") or (value == "7" and not ORCA_48_KNOWN):
+                raise Failure(f"Down in the open list highlights {text!r}, not 8")
+            self.value_once("Difficulty", value, self.key("Return"), "the row picked from the open list")
         self.check("a row picked from the open list is said once", picked)
 
     def open_list(self):

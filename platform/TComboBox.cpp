@@ -1,6 +1,7 @@
 #include "TComboBox.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "Accessibility.h"
+#include "TComboBoxAccessible.h"
 #include "TFontProps.h"
 
 namespace {
@@ -51,6 +53,7 @@ QStyle* SharedPlainListStyle() {
 }  // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    TComboBoxAccessible::Install();
     setEditable(false);
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
@@ -88,7 +91,12 @@ bool TComboBox::event(QEvent* event) {
 void TComboBox::showPopup() {
     QStyle* plain = SharedPlainListStyle();
     if (style() != plain) setStyle(plain);
+    valueSaidSinceOpened_ = false;
     QComboBox::showPopup();
+    // Qt 6.8 opens the list again on the row last passed over, not on the value.
+    const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (view()->currentIndex() != current)
+        view()->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 // A list closed without a choice keeps its highlight on the row last passed
@@ -102,6 +110,9 @@ void TComboBox::hidePopup() {
     QTimer::singleShot(0, this, [this] {
         const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
         view()->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        // Closed without a choice, the list is said with its value once more,
+        // as the focus comes back to it.
+        if (!valueSaidSinceOpened_ && hasFocus()) AnnounceValue();
     });
 }
 
@@ -113,6 +124,7 @@ void TComboBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TComboBox::AnnounceValue() {
+    valueSaidSinceOpened_ = true;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     Announce(window(), accessibleName() + QLatin1Char(' ') + currentText());
 #endif

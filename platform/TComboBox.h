@@ -40,5 +40,6 @@ private:
     // with its focus nor when it changes: it is announced instead.
     void AnnounceValue();
     QFont font_;
+    bool valueSaidSinceOpened_ = false;
     bool polished_ = false;
 };

@@ -99,8 +99,17 @@ private slots:
         list->showPopup();
         QTest::keyClick(list->view(), Qt::Key_Down);
         QTest::keyClick(list->view(), Qt::Key_Return);
-        QCOMPARE(announced, (QStringList{"Difficulty 4", "Difficulty 5", "Difficulty 2", "Difficulty 10",
-                                         "Difficulty 9", "Difficulty 8"}));
+        QCoreApplication::processEvents();  // what the list says once closed
+        QStringList heard{"Difficulty 4",  "Difficulty 5", "Difficulty 2",
+                          "Difficulty 10", "Difficulty 9", "Difficulty 8"};
+        QCOMPARE(announced, heard);
+        // Closed without a choice: the value kept, said once as the focus comes back.
+        list->showPopup();
+        QTest::keyClick(list->view(), Qt::Key_Up);
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_COMPARE(announced.size(), heard.size() + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(announced, heard << "Difficulty 8");
     }
 
     // A screen reader reads the open list's highlighted row as the value: once
@@ -119,6 +128,14 @@ private slots:
         QEXPECT_FAIL("", "Qt 6.8 keeps the highlight on the row last passed over", Continue);
 #endif
         QTRY_COMPARE(selected().first().row(), 6);
+
+        // Opened again, it starts from its value, not from the row passed over.
+        list->showPopup();
+        QCOMPARE(list->view()->currentIndex().row(), 6);
+        QCOMPARE(selected().size(), 1);
+        QCOMPARE(selected().first().row(), 6);
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->view()->isVisible());
     }
 };
 

@@ -341,7 +341,7 @@ def run(story, argv, script):
                                    env=env, preexec_fn=die_with_parent)
         status = session.wait()
     finally:
-        if status == 0:
+        if status == 0 and not os.environ.get("MORVEK_KEEP_LOGS"):
             shutil.rmtree(root, ignore_errors=True)
         else:
             print(f"the run's logs, Orca's debug log among them, are kept in {root}/logs")

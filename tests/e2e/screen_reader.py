@@ -52,6 +52,8 @@ STDERR_FROM_QT = [
     # Qt's bridge, when the accessibility bus does not answer in time whether
     # Orca takes a key; Qt then hands the key on itself.
     re.compile(r'QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply"'),
+    # ... and when the bus's late answer for such a key comes after all.
+    re.compile(r"QSpiApplication::notifyKeyboardListenerCallback with no queued key called"),
 ]
 
 
@@ -61,14 +63,9 @@ def orca_major():
     return int(found.group(1)) if found else 0
 
 
-# Orca 48 (Debian 13) reads Qt 6.8's list as its label, its name (Qt names a
-# list by its value) and its value: "Dice 9 combo box 9". Known and reported,
-# so that the other checks still count there; Orca 43 says it once.
-ORCA_READS_QT_LIST_VALUE_TWICE = orca_major() >= 48
 # Orca 48 takes the Information window's focused OK in silently, the credits
-# read, and now and then reads a later opening as the dialog's role alone;
-# and Qt 6.8's list closed by Escape leaves the row passed over highlighted,
-# which Orca 48's where-am-I reads. All known and reported.
+# read, and now and then reads a later opening as the dialog's role alone.
+# Known and reported, so that the other checks still count there.
 ORCA_48_KNOWN = orca_major() >= 48
 
 
@@ -177,9 +174,7 @@ class Scenario:
         twice = [f"{text!r} does not say {value!r} once"] if count_word(value, text) != 1 else []
         if count_word(value, line) != 1:
             twice.append(f"the braille line {line!r} does not show {value!r} once")
-        if twice and ORCA_READS_QT_LIST_VALUE_TWICE and count_word(value, text) == 2:
-            self.known.add(f"Orca 48 gives a list's value twice, as Qt names the list by it: {text!r}, {line!r}")
-        elif twice:
+        if twice:
             raise Failure(f"{what}: " + "; ".join(twice))
         return said
 
@@ -304,13 +299,11 @@ class Scenario:
         def cancelled():
             self.open_list()
             self.hear(words("8"), "the highlighted row '8'", self.key("Down"))
-            self.key("Escape")
+            # The focus back on the list, with its kept value, before asking where it is.
+            self.value_once("Difficulty", "9", self.key("Escape"), "the list closed by Escape")
             pressed = self.key("KP_Enter")  # where am I
             _, text = self.hear(words("Difficulty"), "where-am-I naming the list", pressed)
             heard = " ".join(text for _, text in self.log.said(pressed))
-            if count_word("8", heard) and ORCA_48_KNOWN:
-                self.known.add(f"where-am-I gives the row passed over in a cancelled list: {heard!r}")
-                return
             if count_word("8", heard):
                 raise Failure(f"where-am-I gives the cancelled row 8: {heard!r}")
             if re.search(r"\d", heard) and not count_word("9", heard):
@@ -318,15 +311,13 @@ class Scenario:
         self.check("a list opened, moved and cancelled keeps its value, and where-am-I gives no other", cancelled)
 
         def picked():
-            # The row below the highlight: 8 below the value 9, or one further
-            # where a cancelled list kept the row passed over highlighted.
+            # Opened again, the list starts from its value 9, whatever row the cancelled one passed over.
             self.open_list()
             row = re.compile(r"\s*(\d+)\.?\s*")  # a row alone, not the list's size
             _, text = self.hear(row.fullmatch, "the highlighted row", self.key("Down"))
-            value = row.fullmatch(text).group(1)
-            if value not in ("8", "7") or (value == "7" and not ORCA_48_KNOWN):
+            if row.fullmatch(text).group(1) != "8":
                 raise Failure(f"Down in the open list highlights {text!r}, not 8")
-            self.value_once("Difficulty", value, self.key("Return"), "the row picked from the open list")
+            self.value_once("Difficulty", "8", self.key("Return"), "the row picked from the open list")
         self.check("a row picked from the open list is said once", picked)
 
     def open_list(self):

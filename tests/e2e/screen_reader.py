@@ -63,9 +63,11 @@ def orca_major():
     return int(found.group(1)) if found else 0
 
 
-# Orca 48 takes the Information window's focused OK in silently, the credits
-# read, and now and then reads a later opening as the dialog's role alone.
-# Known and reported, so that the other checks still count there.
+# Orca 48 handles a key only after the program has acted on it. For the key
+# that opens the Information window it then moves silently to the focused OK;
+# and right after the window last closed, it may read the window from what it
+# kept of its closing, as the dialog's role alone. Known and reported, so that
+# the other checks still count there.
 ORCA_48_KNOWN = orca_major() >= 48
 
 

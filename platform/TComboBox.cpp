@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
@@ -58,6 +58,9 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
     connect(this, &QComboBox::activated, this, &TComboBox::AnnounceValue);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QComboBox::currentTextChanged, this, &TComboBox::TellTextChanged);
+#endif
 }
 
 std::string TComboBox::ListText() const { return currentText().toStdString(); }
@@ -91,7 +94,6 @@ bool TComboBox::event(QEvent* event) {
 void TComboBox::showPopup() {
     QStyle* plain = SharedPlainListStyle();
     if (style() != plain) setStyle(plain);
-    valueSaidSinceOpened_ = false;
     QComboBox::showPopup();
     // Qt 6.8 opens the list again on the row last passed over, not on the value.
     const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
@@ -110,25 +112,30 @@ void TComboBox::hidePopup() {
     QTimer::singleShot(0, this, [this] {
         const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
         view()->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-        // Closed without a choice, the list is said with its value once more,
-        // as the focus comes back to it.
-        if (!valueSaidSinceOpened_ && hasFocus()) AnnounceValue();
     });
 }
 
-void TComboBox::focusInEvent(QFocusEvent* event) {
-    QComboBox::focusInEvent(event);
-    // Coming back from its own open list is no new focus. Said after the
-    // focus event, which Qt sends once this returns, so as to follow the name.
-    if (event->reason() != Qt::PopupFocusReason) QTimer::singleShot(0, this, &TComboBox::AnnounceValue);
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    choosingByKey_ = true;
+    QComboBox::keyPressEvent(event);
+    choosingByKey_ = false;
 }
 
 void TComboBox::AnnounceValue() {
-    valueSaidSinceOpened_ = true;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    Announce(window(), accessibleName() + QLatin1Char(' ') + currentText());
+    if (choosingByKey_) Announce(window(), accessibleName() + QLatin1Char(' ') + currentText());
 #endif
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+void TComboBox::TellTextChanged(const QString& text) {
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, toldText_, text);
+        QAccessible::updateAccessibility(&event);
+    }
+    toldText_ = text;
+}
+#endif
 
 void TComboBox::setTextColor(const QColor& color) {
     QPalette p = palette();

@@ -30,16 +30,22 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Every font change lays out all the items of the list again, so the
     // layout's family and height are applied together, when first polished.
     void ApplyFont();
-    // Before Qt 6.8 a screen reader is not told the list's value, neither
-    // with its focus nor when it changes: it is announced instead.
+    // Before Qt 6.8 a screen reader reads the list's value with its focus
+    // but says nothing when it changes: a choice by key on the closed list is
+    // announced. One from the open list is read as the focus comes back.
     void AnnounceValue();
+    bool choosingByKey_ = false;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Orca 43 shows the list's value from its text, told of each change.
+    void TellTextChanged(const QString& text);
+    QString toldText_;
+#endif
     QFont font_;
-    bool valueSaidSinceOpened_ = false;
     bool polished_ = false;
 };

@@ -53,6 +53,8 @@ int TComboBoxAccessible::indexOfChild(const QAccessibleInterface* child) const {
 void* TComboBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (type == QAccessible::AttributesInterface) return static_cast<QAccessibleAttributesInterface*>(this);
+#else
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
 #endif
     return QAccessibleWidget::interface_cast(type);
 }
@@ -83,6 +85,20 @@ QList<QAccessible::Attribute> TComboBoxAccessible::attributeKeys() const {
 QVariant TComboBoxAccessible::attributeValue(QAccessible::Attribute key) const {
     if (key != QAccessible::Attribute::Custom) return {};
     return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), QString()}});
+}
+
+#else
+
+QString TComboBoxAccessible::text(int startOffset, int endOffset) const {
+    return list()->currentText().mid(startOffset, endOffset - startOffset);
+}
+
+int TComboBoxAccessible::characterCount() const { return int(list()->currentText().size()); }
+
+QString TComboBoxAccessible::attributes(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }
 
 #endif

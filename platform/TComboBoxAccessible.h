@@ -4,18 +4,21 @@
 
 class QComboBox;
 
+// Where Orca reads a list's value from besides its name: Orca 48 from an
+// attribute (Qt 6.8 and later), Orca 43 from the list's text.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-using TComboBoxAttributes = QAccessibleAttributesInterface;
+using TComboBoxValueSource = QAccessibleAttributesInterface;
 #else
-struct TComboBoxAttributes {};  // Qt has no attributes before 6.8
+using TComboBoxValueSource = QAccessibleTextInterface;
 #endif
 
-// What a screen reader is told of a drop-down list: Qt's own interface, but for
-// the value said twice. On Linux a list is named by its value and labelled by
-// its label, as Qt's is; Orca 48 reads the value once more from the open
-// list's highlighted row, "Dice 9 combo box 9", unless the list gives its value
-// text as an attribute (Qt 6.8 and later): it gives none, the name says it.
-class TComboBoxAccessible : public QAccessibleWidget, public TComboBoxAttributes {
+// What a screen reader is told of a drop-down list: Qt's own interface, but
+// for how the value is read. On Linux a list is named by its value and
+// labelled by its label, as Qt's is. Orca 48 reads the value once more from
+// the open list's selected row, "Dice 9 combo box 9", unless the list gives its
+// value text as an attribute: it gives none, the name says it. Orca 43 shows
+// no value on a braille display unless the list has text: it has its value.
+class TComboBoxAccessible : public QAccessibleWidget, public TComboBoxValueSource {
 public:
     explicit TComboBoxAccessible(QComboBox* list);
 
@@ -36,6 +39,21 @@ public:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QList<QAccessible::Attribute> attributeKeys() const override;
     QVariant attributeValue(QAccessible::Attribute key) const override;
+#else
+    // The value as read-only text, with no caret and no selection.
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
 #endif
 
 private:

@@ -11,8 +11,10 @@
 
 namespace {
 
-// What a screen reader would be told to announce, whichever way this Qt has.
+// What a screen reader would be told to announce, whichever way this Qt has,
+// and, before Qt 6.8, each new text of a list.
 QStringList announced;
+QStringList told;
 
 void RecordAnnouncement(QAccessibleEvent* event) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -27,6 +29,8 @@ void RecordAnnouncement(QAccessibleEvent* event) {
         QCOMPARE(event->accessibleInterface()->text(QAccessible::Name), QString());
         announced << text->text(QAccessible::Name);
     }
+    if (event->type() == QAccessible::TextUpdated)
+        told << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
 #endif
 }
 
@@ -82,34 +86,44 @@ private slots:
         QCOMPARE(Form1->grab().toImage(), before);
     }
 
-    // Qt 6.8 tells a screen reader a list's value itself; before it, the value
-    // is announced with the focus and with each choice, by key or from the open list.
+    // Qt 6.8 tells a screen reader a list's value itself. Before it, Orca
+    // reads the value from the list's text, told of each change, and hears
+    // each choice by key as an announcement.
     void list_value_is_heard() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QSKIP("Qt tells the value itself");
-#endif
+#else
         TComboBox* list = Form1->ComboBoxDiff;
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(list)->textInterface();
+        QVERIFY(text);
+        const auto shown = [text] { return text->text(0, text->characterCount()); };
         QCoreApplication::processEvents();  // what the window said on opening
         announced.clear();
+        told.clear();
         list->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(!announced.isEmpty());
-        QCOMPARE(announced, QStringList{"Difficulty 4"});
+        QCoreApplication::processEvents();
+        QCOMPARE(announced, QStringList{});  // read from the text with the focus
+        QCOMPARE(shown(), "4");
         for (const Qt::Key key : {Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown})
             QTest::keyClick(list, key);
         list->showPopup();
         QTest::keyClick(list->view(), Qt::Key_Down);
         QTest::keyClick(list->view(), Qt::Key_Return);
-        QCoreApplication::processEvents();  // what the list says once closed
-        QStringList heard{"Difficulty 4",  "Difficulty 5", "Difficulty 2",
-                          "Difficulty 10", "Difficulty 9", "Difficulty 8"};
+        QCoreApplication::processEvents();
+        // The row picked from the open list is read as the focus comes back.
+        const QStringList heard{"Difficulty 5", "Difficulty 2", "Difficulty 10", "Difficulty 9"};
         QCOMPARE(announced, heard);
-        // Closed without a choice: the value kept, said once as the focus comes back.
+        QCOMPARE(told, (QStringList{"5", "2", "10", "9", "8"}));
+        QCOMPARE(shown(), "8");
+        // Closed without a choice: nothing new to say.
         list->showPopup();
         QTest::keyClick(list->view(), Qt::Key_Up);
         QTest::keyClick(list->view(), Qt::Key_Escape);
-        QTRY_COMPARE(announced.size(), heard.size() + 1);
+        QTRY_VERIFY(!list->view()->isVisible());
         QCoreApplication::processEvents();
-        QCOMPARE(announced, heard << "Difficulty 8");
+        QCOMPARE(announced, heard);
+        QCOMPARE(shown(), "8");
+#endif
     }
 
     // A screen reader reads the open list's highlighted row as the value: once

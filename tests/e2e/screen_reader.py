@@ -170,9 +170,9 @@ class Scenario:
 
     def value_once(self, name, value, since, what):
         """The list's value is heard once after `since`, with the list's name
-        or alone, and shown once on the braille display beside the name."""
+        or alone, and shown once on the braille display in the list's own line."""
         said, text = self.hear(words(value), f"the value {value!r}", since)
-        _, line = self.see(words(name, value), f"{name!r} and {value!r}", since)
+        _, line = self.see(words(name, value, "combo"), f"{name!r} and {value!r} in the list's line", since)
         twice = [f"{text!r} does not say {value!r} once"] if count_word(value, text) != 1 else []
         if count_word(value, line) != 1:
             twice.append(f"the braille line {line!r} does not show {value!r} once")

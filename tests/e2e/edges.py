@@ -93,7 +93,8 @@ with open(manpage) as f:
     check("manual page's version", f"Generator {version}\"" in f.readline())
 
 # Starts that cannot reach a display: status 1 and a plain reason, never an abort.
-runtime = tempfile.mkdtemp(prefix="morvek-edges-")
+runtime_dir = tempfile.TemporaryDirectory(prefix="morvek-edges-")  # removed as the script ends
+runtime = runtime_dir.name
 os.chmod(runtime, 0o700)
 free_x = next(n for n in range(77, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
               and not os.path.exists(f"/tmp/.X{n}-lock"))

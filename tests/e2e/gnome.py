@@ -194,12 +194,14 @@ def title_bar_marks(rows):
 
 def buttons(gnome, client):
     """How many buttons the frame shows left and right of the window's title."""
-    x, y, width, _ = gnome.placement(client)
     above = 60  # more than any title bar is tall
 
     def read():
         # Inside the frame's edges and rounded corners; up from the client for
         # as long as the rows keep the title bar's colour, which may shade gently.
+        # Placed afresh each time: on a loaded machine mutter may still move
+        # the window a few pixels as it frames it.
+        x, y, width, _ = gnome.placement(client)
         rows = gnome.shot(x + 4, y - above, width - 8, above)
         top = above - 3
         while top > 0 and distance(dominant(rows[top - 1]), dominant(rows[top])) < 30:
@@ -215,7 +217,13 @@ def buttons(gnome, client):
     def settled():
         readings.append(read())
         return readings[-1] if readings[-1] and readings[-2:-1] == readings[-1:] else None
-    marks = wait_for(settled, f"a title bar above the window at {x},{y} to show the title and settle")
+    try:
+        marks = wait_for(settled, "a title bar above the window to show the title and settle")
+    except Failure as e:
+        x, y, _, _ = gnome.placement(client)
+        gnome.save(f"title-bar-{x}-{y}.png")
+        raise Failure(f"{e}; at {x},{y} the last readings (marks of ink, None for no title bar) were "
+                      f"{readings[-3:]}") from None
     title = max(marks, key=lambda m: m[1] - m[0])
     return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
 

@@ -81,7 +81,7 @@ QList<QAccessible::Attribute> TComboBoxAccessible::attributeKeys() const {
     return {QAccessible::Attribute::Custom};
 }
 
-// The attribute a web page's list gives as aria-valuetext.
+// A web page's list gives its aria-valuetext so; empty, as the name says the value.
 QVariant TComboBoxAccessible::attributeValue(QAccessible::Attribute key) const {
     if (key != QAccessible::Attribute::Custom) return {};
     return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), QString()}});

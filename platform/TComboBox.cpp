@@ -57,7 +57,6 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, &TComboBox::changed);
-    connect(this, &QComboBox::activated, this, &TComboBox::AnnounceValue);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     connect(this, &QComboBox::currentTextChanged, this, &TComboBox::TellTextChanged);
 #endif
@@ -116,14 +115,14 @@ void TComboBox::hidePopup() {
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
-    choosingByKey_ = true;
+    const int before = currentIndex();
     QComboBox::keyPressEvent(event);
-    choosingByKey_ = false;
+    if (currentIndex() != before) AnnounceValue();
 }
 
 void TComboBox::AnnounceValue() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (choosingByKey_) Announce(window(), accessibleName() + QLatin1Char(' ') + currentText());
+    Announce(window(), accessibleName() + QLatin1Char(' ') + currentText());
 #endif
 }
 

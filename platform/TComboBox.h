@@ -40,7 +40,6 @@ private:
     // but says nothing when it changes: a choice by key on the closed list is
     // announced. One from the open list is read as the focus comes back.
     void AnnounceValue();
-    bool choosingByKey_ = false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Orca 43 shows the list's value from its text, told of each change.
     void TellTextChanged(const QString& text);

@@ -1,10 +1,19 @@
 """What every end-to-end test shares: the windows' titles and waiting with a
 deadline. Importing it connects to nothing."""
+import os
+import re
 import sys
 import time
 
 TITLE = "Morvek Dice Pool Generator"
 INFO_TITLE = "Information"
+
+
+def scaled(seconds):
+    """A deadline made longer on a slow machine (an emulated architecture), by
+    the factor CTest's timeouts are scaled by: MORVEK_TIMEOUT_SCALE."""
+    factor = os.environ.get("MORVEK_TIMEOUT_SCALE", "")
+    return seconds * (int(factor) if re.fullmatch(r"[1-9][0-9]*", factor) else 1)
 
 
 class Failure(Exception):

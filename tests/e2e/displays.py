@@ -21,7 +21,9 @@ import sys
 import tempfile
 import time
 
-START_DEADLINE = 60.0  # generous: a loaded two-core machine starts a server in well under a second
+from common import scaled
+
+START_DEADLINE = scaled(60.0)  # generous: a loaded two-core machine starts a server in well under a second
 
 
 class DisplayError(RuntimeError):

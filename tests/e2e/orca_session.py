@@ -23,11 +23,11 @@ import time
 from Xlib import X, XK
 from Xlib.ext import xtest
 
-from common import Failure, wait_until
+from common import Failure, scaled, wait_until
 from displays import mutter, open_display, xvfb
 
-START_DEADLINE = 120.0  # Orca and speech-dispatcher on a loaded two-core machine
-SPEECH_DEADLINE = 30.0
+START_DEADLINE = scaled(120.0)  # Orca and speech-dispatcher on a loaded two-core machine
+SPEECH_DEADLINE = scaled(30.0)
 
 
 # ---------------------------------------------------------------- Orca's log

@@ -270,7 +270,10 @@ class Scenario:
 
         def left(key):
             def step():
-                seen = 1 if key[-1] == "F4" else None  # the window manager's own key
+                # The window manager takes F4; Alt's release reaches Orca 43, which
+                # hears keys through the program, only if a window of the program
+                # has the focus by then, so no release is sure to be handled.
+                seen = 0 if key[-1] == "F4" else None
                 self.hear(words(*TITLE.split()), "the main window's title", self.key(*key, seen=seen))
             return step
 

@@ -35,6 +35,11 @@ else
     # and for the fuzzer alike; AddressSanitizer and UBSan stay on.
     env_words+=(ASAN_OPTIONS=detect_leaks=0 MORVEK_ASAN_OPTIONS=detect_leaks=0)
     echo "under qemu-user emulation: LeakSanitizer is off (it cannot run under qemu-user)"
+    # Orca, emulated, answers a key after D-Bus's 25 s timeout: Qt then hands
+    # the program each key late, out of step with what Orca heard, and a run
+    # passes or fails by chance. The screen-reader tests are skipped here.
+    env_words+=(MORVEK_SKIP_SCREEN_READER=1)
+    echo "under qemu-user emulation: the screen-reader tests are skipped (Orca cannot keep up there)"
 fi
 env_words+=(MORVEK_TIMEOUT_SCALE="$scale")
 echo "$suite $arch: every test's timeout times $scale"

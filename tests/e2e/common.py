@@ -1,5 +1,5 @@
-"""What every end-to-end test shares: the windows' titles and waiting with a
-deadline. Importing it connects to nothing."""
+"""What every end-to-end test shares: the windows' titles, the status that
+reports a skip, and waiting with a deadline. Importing it connects to nothing."""
 import os
 import re
 import sys
@@ -7,6 +7,7 @@ import time
 
 TITLE = "Morvek Dice Pool Generator"
 INFO_TITLE = "Information"
+SKIPPED = 77  # the tests' SKIP_RETURN_CODE, and autopkgtest's for a skippable test
 
 
 def scaled(seconds):

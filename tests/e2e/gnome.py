@@ -22,11 +22,10 @@ from Xlib import XK, X
 from Xlib.ext import xtest
 
 import displays
-from common import INFO_TITLE, TITLE, Timeout, scaled, wait_until
+from common import INFO_TITLE, SKIPPED, TITLE, Timeout, scaled, wait_until
 
 DEADLINE = scaled(60.0)  # generous: a loaded two-core machine does each step in well under a second
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
-SKIPPED = 77
 
 
 class Failure(Exception):

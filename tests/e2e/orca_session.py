@@ -23,7 +23,7 @@ import time
 from Xlib import X, XK
 from Xlib.ext import xtest
 
-from common import Failure, scaled, wait_until
+from common import SKIPPED, Failure, scaled, wait_until
 from displays import mutter, open_display, xvfb
 
 START_DEADLINE = scaled(120.0)  # Orca and speech-dispatcher on a loaded two-core machine
@@ -328,6 +328,11 @@ def run(story, argv, script):
     The script runs itself again inside a private D-Bus session."""
     if len(argv) == 4 and argv[0] == "--in-session":
         return _in_session(story, argv[1], argv[2], argv[3] == "gnome")
+    if os.environ.get("MORVEK_SKIP_SCREEN_READER") == "1":
+        # Set under qemu-user, where Orca answers a key after D-Bus's 25 s
+        # timeout, so the keys reach the program out of step with the story.
+        print("SKIP: MORVEK_SKIP_SCREEN_READER=1 (Orca cannot keep up under emulation)")
+        return SKIPPED
     gnome = argv[:1] == ["--gnome"]
     if len(argv) != 1 + gnome:
         return f"usage: {os.path.basename(script)} [--gnome] PROGRAM"

@@ -17,23 +17,19 @@ fi
 out=$(mktemp -d)
 trap 'dpkg -r morvek-dice >/dev/null 2>&1 || true; rm -rf "$out"' EXIT
 rmdir "$out"
-# No network here: only what is installed already may satisfy the dependencies.
 # Where the screen-reader tests are skipped (under emulation), the
 # screen-reader autopkgtest is skipped too, and only it.
-expected=(command-line:PASS x11:PASS wayland:PASS screen-reader:PASS)
-want_status=0
-options=()
+reader=PASS want_status=0 options=()
 if [[ ${MORVEK_SKIP_SCREEN_READER:-} == 1 ]]; then
-    expected[3]=screen-reader:SKIP
-    want_status=2
-    options+=(--env=MORVEK_SKIP_SCREEN_READER=1)
+    reader=SKIP want_status=2 options=(--env=MORVEK_SKIP_SCREEN_READER=1)
 fi
+# No network here: only what is installed already may satisfy the dependencies.
 status=0
 autopkgtest --no-built-binaries --output-dir "$out" "${options[@]}" "$dsc" "$deb" -- null || status=$?
 cat "$out/summary" 2>/dev/null || true
 # 0: all passed; 2: some were skipped; 8: none ran.
 [[ $status -eq $want_status ]] || { echo "FAIL: autopkgtest exited with $status, not $want_status"; exit 1; }
-for test in "${expected[@]}"; do
-    grep -Eq "^${test%:*} +${test#*:}" "$out/summary" || { echo "FAIL: ${test%:*} did not end ${test#*:}"; exit 1; }
+for result in command-line:PASS x11:PASS wayland:PASS screen-reader:$reader; do
+    grep -Eq "^${result%:*} +${result#*:}" "$out/summary" || { echo "FAIL: ${result%:*} did not end ${result#*:}"; exit 1; }
 done
 echo "PASS: autopkgtest"

@@ -4,15 +4,15 @@ import re
 import pyatspi
 from gi.repository import GLib
 
-from common import TITLE, Timeout, fail, wait_until
+from common import TITLE, Failure, fail, wait_until
 
 
-def wait_for(predicate, what, timeout=15.0):
+def wait_for(predicate, what):
     """Waits as common.wait_until does, through the errors of an accessible
-    that goes away while it is read; a timeout fails the test."""
+    that goes away while it is read; a timeout, or the program's death, fails the test."""
     try:
-        return wait_until(predicate, what, timeout, interval=0.1, retry_on=(GLib.GError, LookupError))
-    except Timeout as e:
+        return wait_until(predicate, what, interval=0.1, retry_on=(GLib.GError, LookupError))
+    except Failure as e:
         fail(str(e))
 
 

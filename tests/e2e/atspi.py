@@ -5,16 +5,15 @@ Roll pressed through the accessible action, the tally, then Quit the same way.
 Usage: atspi.py PROGRAM (DISPLAY and a D-Bus session with the AT-SPI bus set)."""
 import os
 import re
-import subprocess
 import sys
 
 from a11y import FACE_WORDS, buttons, descendants, fail, faces, find_frame, press, wait_for
+from common import Program
 
 
 def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    proc = subprocess.Popen([sys.argv[1]], env=env)
-    try:
+    with Program([sys.argv[1]], env=env) as proc:
         frame = wait_for(find_frame, "the main window on the accessibility bus")
         named = buttons(frame)
         for name in ("Roll", "ReRoll Tens", "Quit", "Info"):
@@ -36,13 +35,10 @@ def main():
         print("faces read through AT-SPI:", ", ".join(after[s] for s in sorted(after)), "; tally:", tally[0])
 
         press(named["Quit"])
-        status = proc.wait(timeout=10)
+        status = proc.end()
         if status != 0:
             fail(f"Quit through AT-SPI ended with status {status}")
         print("PASS: AT-SPI")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
 
 
 if __name__ == "__main__":

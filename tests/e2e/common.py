@@ -1,8 +1,11 @@
 """What every end-to-end test shares: the windows' titles, the status that
-reports a skip, and waiting with a deadline. Importing it connects to nothing."""
+reports a skip, the program under test, and waiting with a deadline.
+Importing it connects to nothing."""
 import os
 import re
+import subprocess
 import sys
+import tempfile
 import time
 
 TITLE = "Morvek Dice Pool Generator"
@@ -17,6 +20,14 @@ def scaled(seconds):
     return seconds * (int(factor) if re.fullmatch(r"[1-9][0-9]*", factor) else 1)
 
 
+# Every wait's deadline. Each step takes well under a second, but a two-core
+# machine building packages beside the test can stall one for many; a wait
+# that cannot succeed ends sooner, when the program it waits on has died.
+DEADLINE = scaled(60.0)
+# Starting a screen reader and its speech server is many such steps at once.
+START_DEADLINE = scaled(120.0)
+
+
 class Failure(Exception):
     """A check that did not hold; the message says what was seen."""
 
@@ -25,10 +36,60 @@ class Timeout(Failure):
     """A wait ran out; the message says what was awaited."""
 
 
-def wait_until(predicate, what, timeout, interval=0.05, retry_on=()):
+_running = []  # the programs under test that every wait expects to be alive
+
+
+class Program(subprocess.Popen):
+    """A program under test. Until end() is called, every wait_until fails at
+    once if it has died, with its status and what it wrote on standard error
+    (kept in a file, or in `log`, a file its output already goes to)."""
+
+    def __init__(self, argv, log=None, **popen):
+        self._log = log or tempfile.NamedTemporaryFile("w", prefix="morvek-program-", suffix=".log")
+        popen.setdefault("stderr", self._log)
+        super().__init__(argv, **popen)
+        _running.append(self)
+
+    def error_output(self):
+        with open(self._log.name, errors="replace") as f:
+            return f.read()
+
+    def end(self, timeout=DEADLINE):
+        """Waits for the program to end, as it should now, and returns its status."""
+        self.stop_watching()
+        try:
+            return self.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            self.wait()
+            raise Failure(f"the program did not end within {timeout:.0f} s") from None
+
+    def stop_watching(self):
+        if self in _running:
+            _running.remove(self)
+
+    def __exit__(self, *exc):
+        self.stop_watching()
+        if self.poll() is None:
+            self.kill()
+        return super().__exit__(*exc)
+
+
+def check_running(what):
+    """Raises Failure if a program under test has ended while expected to run."""
+    for program in _running:
+        if program.poll() is not None:
+            program.stop_watching()
+            said = program.error_output()
+            raise Failure(f"the program ended with status {program.returncode} while waiting for {what}; "
+                          f"the end of its standard error:\n{said[-4000:]}")
+
+
+def wait_until(predicate, what, timeout=DEADLINE, interval=0.05, retry_on=()):
     """Calls predicate until it returns something true, and returns that.
-    Raises Timeout naming `what` once `timeout` seconds have passed; an
-    exception of a class in `retry_on` counts as not yet."""
+    Raises Timeout naming `what` once `timeout` seconds have passed, or
+    Failure as soon as a program under test has died; an exception of a class
+    in `retry_on` counts as not yet."""
     end = time.monotonic() + timeout
     while True:
         try:
@@ -37,6 +98,7 @@ def wait_until(predicate, what, timeout, interval=0.05, retry_on=()):
             value = None
         if value:
             return value
+        check_running(what)
         if time.monotonic() > end:
             raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(interval)

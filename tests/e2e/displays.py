@@ -21,9 +21,7 @@ import sys
 import tempfile
 import time
 
-from common import scaled
-
-START_DEADLINE = scaled(60.0)  # generous: a loaded two-core machine starts a server in well under a second
+from common import DEADLINE
 
 
 class DisplayError(RuntimeError):
@@ -35,7 +33,7 @@ def _deadline_passed(end, server, log_path, what):
         log = open(log_path, errors="replace").read() if log_path else ""
         raise DisplayError(f"{what} ended with status {server.returncode} before it was ready\n{log}")
     if time.monotonic() > end:
-        raise DisplayError(f"{what} was not ready after {START_DEADLINE:.0f} s")
+        raise DisplayError(f"{what} was not ready after {DEADLINE:.0f} s")
 
 
 def _stop(server):
@@ -79,7 +77,7 @@ def xvfb(screen="1024x768x24"):
         pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     try:
-        end = time.monotonic() + START_DEADLINE
+        end = time.monotonic() + DEADLINE
         # Xvfb writes the number and the newline separately: read up to the
         # newline, or closing the pipe early kills it on its second write.
         written = b""
@@ -117,7 +115,7 @@ def weston():
             ["weston", "--backend=headless-backend.so", f"--socket={name}", "--idle-time=0"],
             env=env, stdout=log, stderr=log)
     try:
-        end = time.monotonic() + START_DEADLINE
+        end = time.monotonic() + DEADLINE
         while not _accepts(os.path.join(runtime, name)):
             _deadline_passed(end, server, log_path, "weston")
             time.sleep(0.02)
@@ -160,7 +158,7 @@ def mutter(env, screen="1280x1024x24"):
             server = subprocess.Popen(["mutter", "--nested", "--wayland", f"--wayland-display={name}"],
                                       env=dict(env, DISPLAY=host.name), stdout=log, stderr=log)
         try:
-            end = time.monotonic() + START_DEADLINE
+            end = time.monotonic() + DEADLINE
             while True:
                 _deadline_passed(end, server, log_path, "mutter")
                 found = re.search(r"Using public X11 display (:\d+)", open(log_path).read())

@@ -12,7 +12,7 @@ import xml.etree.ElementTree as ET
 
 from Xlib import X, display
 
-from common import TITLE, Timeout, wait_until
+from common import DEADLINE, TITLE, Failure, Program, wait_until
 from displays import xvfb
 
 program, version, changelog, metainfo, manpage = sys.argv[1:6]
@@ -32,7 +32,8 @@ def plain_env(**extra):
 
 
 def run(args, env=None):
-    done = subprocess.run([program, *args], env=env or plain_env(), capture_output=True, text=True, timeout=30)
+    done = subprocess.run([program, *args], env=env or plain_env(), capture_output=True, text=True,
+                          timeout=DEADLINE)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -121,40 +122,35 @@ for what, args, env, words in STARTS:
     check(what + ": no advice to reinstall", "einstall" not in err, repr(err))
 
 # A real X server, reached only through Qt's -display option; then it goes away.
-with xvfb() as x:
-    proc = subprocess.Popen([program, "-display", x.name, "-style", "Fusion"], env=plain_env(),
-                            stderr=subprocess.PIPE, text=True)
+with xvfb() as x, Program([program, "-display", x.name, "-style", "Fusion"], env=plain_env()) as proc:
+    dpy = display.Display(x.name)
+
+    def mapped_window():
+        stack = [dpy.screen().root]
+        while stack:
+            for child in stack.pop().query_tree().children:
+                if child.get_wm_name() == TITLE and child.get_attributes().map_state == X.IsViewable:
+                    return child
+                stack.append(child)
+        return None
+
     try:
-        dpy = display.Display(x.name)
+        wait_until(mapped_window, "the window")
+        opened = True
+    except Failure as e:
+        opened = False
+        check("-display opens the window there", False, str(e))
+    dpy.close()
 
-        def mapped_window():
-            stack = [dpy.screen().root]
-            while stack:
-                for child in stack.pop().query_tree().children:
-                    if child.get_wm_name() == TITLE and child.get_attributes().map_state == X.IsViewable:
-                        return child
-                    stack.append(child)
-            return None
-
-        try:
-            wait_until(lambda: mapped_window() is not None or proc.poll() is not None,
-                       "the window, or the program to end", 30)
-        except Timeout:
-            pass  # the check below says what was missing
-        check("-display opens the window there", mapped_window() is not None, f"status {proc.poll()}")
-        dpy.close()
-
+    if opened:
         x.stop()
         try:
-            code = proc.wait(timeout=30)
-            err = proc.stderr.read()
+            code = proc.end()
+            err = proc.error_output()
             check("display gone: the program ends with a failure status", code > 0, f"status {code}, {err!r}")
             check("display gone: a line says so", "X11 connection broke" in err, repr(err))
-        except subprocess.TimeoutExpired:
-            check("display gone: the program ends", False, "it hangs")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
+        except Failure as e:
+            check("display gone: the program ends", False, str(e))
 
 if failures:
     sys.exit(1)

@@ -22,21 +22,9 @@ from Xlib import XK, X
 from Xlib.ext import xtest
 
 import displays
-from common import INFO_TITLE, SKIPPED, TITLE, Timeout, scaled, wait_until
+from common import DEADLINE, INFO_TITLE, SKIPPED, TITLE, Failure, Program, wait_until
 
-DEADLINE = scaled(60.0)  # generous: a loaded two-core machine does each step in well under a second
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(predicate, what, timeout=DEADLINE):
-    try:
-        return wait_until(predicate, what, timeout)
-    except Timeout as e:
-        raise Failure(str(e)) from None
 
 
 class Gnome:
@@ -67,7 +55,7 @@ class Gnome:
         self.session = nested.env
         os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]
         name = nested.env["DISPLAY"]
-        self.x = wait_for(lambda: self._connect(name), f"a connection to Xwayland on {name}")
+        self.x = wait_until(lambda: self._connect(name), f"a connection to Xwayland on {name}")
         # mutter draws its output into one window of the host, from the top-left corner.
         self.output = self.x.screen().root.get_geometry()
         return self
@@ -103,11 +91,11 @@ class Gnome:
                 pass
 
     def find(self, title):
-        return wait_for(lambda: next((w for w, shown in self.clients(title) if shown), None),
+        return wait_until(lambda: next((w for w, shown in self.clients(title) if shown), None),
                         f"the program's window {title!r} shown on Xwayland")
 
     def hidden(self, title):
-        wait_for(lambda: not any(shown for _, shown in self.clients(title)), f"the window {title!r} hidden")
+        wait_until(lambda: not any(shown for _, shown in self.clients(title)), f"the window {title!r} hidden")
 
     def placement(self, w):
         """The client's size and where it sits on the screen."""
@@ -217,7 +205,7 @@ def buttons(gnome, client):
         readings.append(read())
         return readings[-1] if readings[-1] and readings[-2:-1] == readings[-1:] else None
     try:
-        marks = wait_for(settled, "a title bar above the window to show the title and settle")
+        marks = wait_until(settled, "a title bar above the window to show the title and settle")
     except Failure as e:
         x, y, _, _ = gnome.placement(client)
         gnome.save(f"title-bar-{x}-{y}.png")
@@ -275,6 +263,7 @@ def quit(gnome, main, proc):
     then hands the first click on a window it has only just shown again to
     nothing (the pointer is over Quit, the button never sees the press), so a
     click that ends nothing is made again, as a user would."""
+    proc.stop_watching()
     end = time.monotonic() + DEADLINE
     while True:
         try:
@@ -290,11 +279,10 @@ def quit(gnome, main, proc):
 
 
 def play(program, gnome, layout):
-    proc = subprocess.Popen([program], env=gnome.session, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    try:
+    with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
         # Found on Xwayland: GNOME's session got the program through XWayland.
         main = gnome.find(TITLE)
-        wait_for(lambda: gnome.frame(main)[1] != main, "mutter to frame the main window")
+        wait_until(lambda: gnome.frame(main)[1] != main, "mutter to frame the main window")
         want_main, want_info = expected_buttons(layout)
         shown = buttons(gnome, main)
         gnome.save(f"main-{layout}.png")
@@ -307,14 +295,14 @@ def play(program, gnome, layout):
 
         def rolled():
             gnome.click(x + 352 + 56, y + 120 + 12)  # Roll
-            wait_for(lambda: faces(gnome, main) != before, "the faces to change after Roll")
+            wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
 
         check_fixed(gnome, main, "the main window", (473, 297), rolled)
 
         gnome.click(x + 24 + 37, y + 256 + 12)  # Info
         info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
-        wait_for(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
+        wait_until(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
         shown = buttons(gnome, info)
         gnome.save(f"information-{layout}.png")
         if shown != want_info:
@@ -328,7 +316,7 @@ def play(program, gnome, layout):
         def pressed():
             gnome.pointer(ok[0] + 37, ok[1] + 12)
             gnome.button(X.ButtonPress)
-            wait_for(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
+            wait_until(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
 
         check_fixed(gnome, info, "the Information window", (322, 448), pressed)
         gnome.button(X.ButtonRelease)  # OK
@@ -336,29 +324,19 @@ def play(program, gnome, layout):
         gnome.hidden(INFO_TITLE)
         status = quit(gnome, main, proc)
         if status != 0:
-            raise Failure(f"Quit ended the program with status {status}")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-        output = proc.communicate()[0]
-    return output
+            raise Failure(f"Quit ended the program with status {status}; its standard error:\n"
+                          f"{proc.error_output()}")
 
 
 def native_when_asked(program, gnome):
     """The user's explicit choice wins over the program's."""
     env = dict(gnome.session, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-    with tempfile.TemporaryFile("w+") as trace:
-        proc = subprocess.Popen([program], env=env, stdout=trace, stderr=trace, text=True)
-        try:
-            def titled():
-                trace.seek(0)
-                return re.search(r'xdg_toplevel[@#]\d+\.set_title\("Morvek Dice Pool Generator"\)', trace.read())
-            wait_for(titled, "the main window's title on a native Wayland surface")
-            if any(True for _ in gnome.clients(TITLE)):
-                raise Failure("with QT_QPA_PLATFORM=wayland the program still made an X11 window")
-        finally:
-            proc.kill()
-            proc.wait()
+    with Program([program], env=env, stdout=subprocess.DEVNULL) as proc:
+        def titled():
+            return re.search(r'xdg_toplevel[@#]\d+\.set_title\("Morvek Dice Pool Generator"\)', proc.error_output())
+        wait_until(titled, "the main window's title on a native Wayland surface")
+        if any(True for _ in gnome.clients(TITLE)):
+            raise Failure("with QT_QPA_PLATFORM=wayland the program still made an X11 window")
 
 
 def in_session(program):

@@ -23,11 +23,8 @@ import time
 from Xlib import X, XK
 from Xlib.ext import xtest
 
-from common import SKIPPED, Failure, scaled, wait_until
+from common import DEADLINE, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
 from displays import mutter, open_display, xvfb
-
-START_DEADLINE = scaled(120.0)  # Orca and speech-dispatcher on a loaded two-core machine
-SPEECH_DEADLINE = scaled(30.0)
 
 
 # ---------------------------------------------------------------- Orca's log
@@ -93,7 +90,7 @@ class OrcaLog:
         with self._lock:
             return [(t, text) for t, text in self._lines[kind] if t >= since]
 
-    def wait_for(self, predicate, what, since, timeout=SPEECH_DEADLINE, alive=lambda: True, kind="speech"):
+    def wait_for(self, predicate, what, since, timeout=DEADLINE, alive=lambda: True, kind="speech"):
         """Waits until predicate(text) holds for something Orca said (or
         showed) at or after `since`; returns (time, text) of the first."""
         end = time.monotonic() + timeout
@@ -103,6 +100,7 @@ class OrcaLog:
                 for t, text in self._lines[kind]:
                     if t >= since and predicate(text):
                         return t, text
+                check_running(f"Orca to have {verb} {what}")
                 left = end - time.monotonic()
                 if left <= 0 or not alive():
                     made = [text for t, text in self._lines[kind] if t >= since]
@@ -113,11 +111,12 @@ class OrcaLog:
         with self._lock:
             return self._released
 
-    def wait_released(self, count, timeout=SPEECH_DEADLINE):
+    def wait_released(self, count, timeout=DEADLINE):
         """Waits until Orca has handled `count` key releases in all."""
         end = time.monotonic() + timeout
         with self._lock:
             while self._released < count:
+                check_running(f"Orca to handle {count} key releases")
                 left = end - time.monotonic()
                 if left <= 0:
                     raise Failure(f"Orca handled {self._released} key releases, not {count}")
@@ -143,10 +142,13 @@ class Processes:
         self._started = []
         self._logs = logs
 
-    def start(self, name, argv, env, **kwargs):
+    def start(self, name, argv, env, under_test=False):
+        """Starts a helper, or with under_test the program, which every wait then expects alive."""
         log = open(os.path.join(self._logs, name + ".log"), "w")
-        proc = subprocess.Popen(argv, env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                start_new_session=True, preexec_fn=die_with_parent, **kwargs)
+        start = Program if under_test else subprocess.Popen
+        extra = {"log": log} if under_test else {}
+        proc = start(argv, env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                     start_new_session=True, preexec_fn=die_with_parent, **extra)
         self._started.append((name, proc))
         return proc
 
@@ -209,7 +211,7 @@ class Desktop:
         self.orca_log = None
 
     def run(self, argv, **kwargs):
-        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=60, **kwargs)
+        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=DEADLINE, **kwargs)
 
     def start(self):
         dpy = open_display(self.env["DISPLAY"])

@@ -20,7 +20,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from common import TITLE, Failure  # noqa: E402
-from orca_session import SPEECH_DEADLINE, START_DEADLINE, Keyboard, frozen_clock_env, run  # noqa: E402
+from common import DEADLINE, START_DEADLINE  # noqa: E402
+from orca_session import Keyboard, frozen_clock_env, run  # noqa: E402
 from rules import Pool, face_word, tally_words  # noqa: E402
 
 CREDITS = ["Morvek Dice Pool Generator", "Analysis, Development and Testing", "By Ostrelin (Right)",
@@ -126,10 +127,10 @@ class Scenario:
         self.log.wait_released(handled + (len(names) if seen is None else seen))
         return when
 
-    def hear(self, predicate, what, since, timeout=SPEECH_DEADLINE):
+    def hear(self, predicate, what, since, timeout=DEADLINE):
         return self.log.wait_for(predicate, what, since, timeout, alive=lambda: self.proc.poll() is None)
 
-    def see(self, predicate, what, since, timeout=SPEECH_DEADLINE):
+    def see(self, predicate, what, since, timeout=DEADLINE):
         """Waits for a line on the braille display."""
         return self.log.wait_for(predicate, what, since, timeout, alive=lambda: self.proc.poll() is None,
                                  kind="braille")
@@ -142,7 +143,7 @@ class Scenario:
         print(f"clock frozen at {seconds}: Roll gives {rolled}; ReRoll Tens {rerolled}")
         env = frozen_clock_env(self.desktop.env, seconds)
         since = time.time()
-        self.proc = self.desktop.procs.start("program", [self.program], env)
+        self.proc = self.desktop.procs.start("program", [self.program], env, under_test=True)
         try:
             self._main_window(since, rolled, rerolled)
             self._information()
@@ -203,7 +204,7 @@ class Scenario:
                 raise Failure(f"the announcement {text!r} lacks {result!r}")
             shown, _ = self.see(lambda line: line.startswith(result), f"the result {result!r}", pressed)
             # The focus line comes back once the flash is over.
-            self.see(words("Roll", "button"), "the Roll button's line again", shown, BRAILLE_FLASH + SPEECH_DEADLINE)
+            self.see(words("Roll", "button"), "the Roll button's line again", shown, BRAILLE_FLASH + DEADLINE)
         self.check("Roll announces the tally and the faces, on the braille display too, then the focus line", roll)
 
         def read_window():
@@ -335,11 +336,9 @@ class Scenario:
         self.check("Tab names Quit", lambda: self.tab_to("Quit"))
 
         def quit_by_keyboard():
+            self.proc.stop_watching()
             self.key("Return")
-            try:
-                status = self.proc.wait(timeout=SPEECH_DEADLINE)
-            except subprocess.TimeoutExpired:
-                raise Failure("the program did not end")
+            status = self.proc.end()
             if status != 0:
                 raise Failure(f"the program ended with status {status}")
         self.check("Quit by keyboard ends the program with status 0", quit_by_keyboard)

@@ -3,7 +3,6 @@
 finds its window by title, clicks Roll and sees the faces change, swaps to the
 Information window and back, by the keypad's Enter and by mouse, quits; then
 starts it again and closes it the way a window manager does. Usage: smoke.py PATH-TO-PROGRAM (DISPLAY must be set)."""
-import subprocess
 import sys
 
 from xwin import TITLE, click, fail, find, key, pixels, send_close, start, wait_exit, wait_focus, wait_for
@@ -13,7 +12,7 @@ def main():
     program = sys.argv[1]
 
     # What it does not take is named on standard error and changes nothing else.
-    proc, win = start(program, "--no-such-option", "stray.txt", stderr=subprocess.PIPE, text=True)
+    proc, win = start(program, "--no-such-option", "stray.txt")
     geometry = win.get_geometry()
     if (geometry.width, geometry.height) != (473, 297):
         fail(f"main window is {geometry.width}x{geometry.height}, expected 473x297")
@@ -42,7 +41,7 @@ def main():
     if status != 0:
         fail(f"Quit ended with status {status}")
     # Qt may add its own lines (no XDG_RUNTIME_DIR here); ours is one.
-    warning = [line for line in proc.stderr.read().splitlines() if line.startswith("morvek-dice:")]
+    warning = [line for line in proc.error_output().splitlines() if line.startswith("morvek-dice:")]
     if len(warning) != 1 or "'--no-such-option'" not in warning[0] or "'stray.txt'" not in warning[0]:
         fail(f"standard error should name both ignored arguments on one line: {warning!r}")
 

@@ -8,11 +8,10 @@ Usage: wayland.py PROGRAM DESKTOP-FILE (WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
 an AT-SPI bus set)."""
 import os
 import re
-import subprocess
 import sys
-import tempfile
 
 from a11y import FACE_WORDS, buttons, fail, faces, find_frame, press, showing, wait_for
+from common import Program
 
 
 def main():
@@ -20,33 +19,27 @@ def main():
     app_id_wanted = os.path.basename(desktop_file).removesuffix(".desktop")
     env = dict(os.environ, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("DISPLAY", None)
-    with tempfile.TemporaryFile("w+") as err:
-        proc = subprocess.Popen([program], env=env, stderr=err)
-        try:
-            main_frame = wait_for(lambda: (f := find_frame()) and showing(f) and f, "the main window, showing")
-            named = buttons(main_frame)
-            press(named["Roll"])
-            rolled = wait_for(lambda: "blank" not in faces(main_frame).values() and faces(main_frame),
-                              "faces after Roll")
-            if sorted(rolled) != list(range(1, 11)) or not set(rolled.values()) <= FACE_WORDS:
-                fail(f"the faces after Roll read {rolled}")
+    with Program([program], env=env) as proc:
+        main_frame = wait_for(lambda: (f := find_frame()) and showing(f) and f, "the main window, showing")
+        named = buttons(main_frame)
+        press(named["Roll"])
+        rolled = wait_for(lambda: "blank" not in faces(main_frame).values() and faces(main_frame),
+                          "faces after Roll")
+        if sorted(rolled) != list(range(1, 11)) or not set(rolled.values()) <= FACE_WORDS:
+            fail(f"the faces after Roll read {rolled}")
 
-            press(named["Info"])
-            info = wait_for(lambda: (f := find_frame("Information")) and showing(f) and f, "Information, showing")
-            wait_for(lambda: not showing(main_frame), "the main window to hide")
-            press(buttons(info)["OK"])
-            wait_for(lambda: showing(main_frame), "the main window back")
-            wait_for(lambda: not showing(info), "Information to hide")
-            if faces(main_frame) != rolled:
-                fail("Info and OK changed the faces")
+        press(named["Info"])
+        info = wait_for(lambda: (f := find_frame("Information")) and showing(f) and f, "Information, showing")
+        wait_for(lambda: not showing(main_frame), "the main window to hide")
+        press(buttons(info)["OK"])
+        wait_for(lambda: showing(main_frame), "the main window back")
+        wait_for(lambda: not showing(info), "Information to hide")
+        if faces(main_frame) != rolled:
+            fail("Info and OK changed the faces")
 
-            press(named["Quit"])
-            status = proc.wait(timeout=10)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-        err.seek(0)
-        trace = err.read().splitlines()
+        press(named["Quit"])
+        status = proc.end()
+        trace = proc.error_output().splitlines()
 
     if status != 0:
         fail(f"Quit ended with status {status}")

@@ -1,10 +1,8 @@
 """Finding, reading and clicking the program's X11 windows from outside, as a user would."""
-import subprocess
-
 from Xlib import XK, X, display, protocol
 from Xlib.ext import xtest
 
-from common import TITLE, Timeout, fail, wait_until
+from common import TITLE, Failure, Program, fail, wait_until
 
 _dpy = None
 
@@ -36,11 +34,11 @@ def title_of(w):
         return None
 
 
-def wait_for(predicate, what, timeout=10.0):
-    """Waits as common.wait_until does; a timeout fails the test."""
+def wait_for(predicate, what):
+    """Waits as common.wait_until does; a timeout, or the program's death, fails the test."""
     try:
-        return wait_until(predicate, what, timeout)
-    except Timeout as e:
+        return wait_until(predicate, what)
+    except Failure as e:
         fail(str(e))
 
 
@@ -97,17 +95,16 @@ def pixels(w, x, y, width, height):
 
 
 def start(program, *args, **popen):
-    proc = subprocess.Popen([program, *args], **popen)
+    proc = Program([program, *args], **popen)
     main = find(TITLE)
     return proc, main
 
 
 def wait_exit(proc):
     try:
-        return proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        fail("program did not end")
+        return proc.end()
+    except Failure as e:
+        fail(str(e))
 
 
 def property_values(w, name, kind=None):

@@ -98,6 +98,7 @@ private slots:
     void reroll_button_rerolls_tens();
     void dice_list_counts_only_at_next_roll();
     void keys_press_only_the_focused_button();
+    void enter_swaps_the_windows_as_it_is_let_go();
 
     void accessible_names_and_spoken_faces();
     void spoken_names_data();
@@ -377,6 +378,47 @@ void TestWindows::keys_press_only_the_focused_button() {
     KeypadEnter(QApplication::focusWidget());
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form3->isVisible());
+}
+
+void SendKey(QWidget* target, QEvent::Type type, bool autoRepeat = false) {
+    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+    QApplication::sendEvent(target, &event);
+}
+
+// Info and OK, which swap the windows, act when Enter is let go, as Space
+// does; Roll still acts at the press.
+void TestWindows::enter_swaps_the_windows_as_it_is_let_go() {
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    SendKey(Form1->ButtonRoll, QEvent::KeyPress);
+    QCOMPARE(Faces(), FaceBlock(1, 0, 10));
+    SendKey(Form1->ButtonRoll, QEvent::KeyRelease);
+    QCOMPARE(Faces(), FaceBlock(1, 0, 10));
+
+    Form1->Button2->setFocus();
+    SendKey(Form1->Button2, QEvent::KeyPress);
+    SendKey(Form1->Button2, QEvent::KeyPress, true);  // held: the key repeats
+    SendKey(Form1->Button2, QEvent::KeyRelease, true);
+    QVERIFY(Form1->Button2->isDown());
+    QVERIFY(Form1->isVisible() && !Form3->isVisible());
+    SendKey(Form1->Button2, QEvent::KeyRelease);
+    QVERIFY(!Form1->isVisible() && Form3->isVisible());
+    QVERIFY(!Form1->Button2->isDown());
+
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    SendKey(Form3->Button1, QEvent::KeyPress);
+    QVERIFY(Form3->isVisible());
+    SendKey(Form3->Button1, QEvent::KeyRelease);
+    QVERIFY(Form1->isVisible() && !Form3->isVisible());
+
+    // The focus moved on while the key was held: letting it go clicks nothing.
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Button2->setFocus();
+    SendKey(Form1->Button2, QEvent::KeyPress);
+    Form1->ButtonRoll->setFocus();
+    SendKey(Form1->Button2, QEvent::KeyRelease);
+    QVERIFY(Form1->isVisible() && !Form3->isVisible());
+    QCOMPARE(Faces(), FaceBlock(1, 0, 10));
 }
 
 void TestWindows::accessible_names_and_spoken_faces() {

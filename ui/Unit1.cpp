@@ -20,6 +20,7 @@ TForm1::TForm1(dice::Clock clock) {
     ConnectHandler(ButtonReRoll, &QPushButton::clicked, this, &TForm1::ButtonReRollClick);
     ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    Button2->SetClickOnEnterRelease(true);  // it swaps the window for Information
     ConnectHandler(ComboBoxDice, &TComboBox::changed, this, &TForm1::ComboBoxDiceChange);
 
     faceLabels_ = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10};

@@ -14,6 +14,7 @@ TForm3::TForm3() {
     setupUi(this);
     FinishLayout();
     ConnectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    Button1->SetClickOnEnterRelease(true);  // it swaps the window back for the main one
     Button1->setFocus();
 }
 

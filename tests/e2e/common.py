@@ -26,6 +26,9 @@ def scaled(seconds):
 DEADLINE = scaled(60.0)
 # Starting a screen reader and its speech server is many such steps at once.
 START_DEADLINE = scaled(120.0)
+# How long a key is held down, as a person holds one; a quick typist's is shorter.
+KEY_HOLD = 0.05
+QUICK_KEY_HOLD = 0.01
 
 
 class Failure(Exception):

@@ -18,11 +18,12 @@ import tempfile
 import time
 
 import Xlib.error
-from Xlib import XK, X
+from Xlib import X
 from Xlib.ext import xtest
 
 import displays
 from common import DEADLINE, INFO_TITLE, SKIPPED, TITLE, Failure, Program, wait_until
+from xwin import press_keys
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
 
@@ -131,12 +132,7 @@ class Gnome:
         self.host.sync()
 
     def keys(self, *names):
-        codes = [self.host.keysym_to_keycode(XK.string_to_keysym(n)) for n in names]
-        for code in codes:
-            xtest.fake_input(self.host, X.KeyPress, code)
-        for code in reversed(codes):
-            xtest.fake_input(self.host, X.KeyRelease, code)
-        self.host.sync()
+        press_keys(self.host, *names)
 
     def shot(self, x, y, width, height):
         """What the screen shows there, as rows of (r, g, b)."""

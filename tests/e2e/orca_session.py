@@ -20,11 +20,9 @@ import termios
 import threading
 import time
 
-from Xlib import X, XK
-from Xlib.ext import xtest
-
-from common import DEADLINE, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
+from common import DEADLINE, KEY_HOLD, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
 from displays import mutter, open_display, xvfb
+from xwin import press_keys
 
 
 # ---------------------------------------------------------------- Orca's log
@@ -293,21 +291,9 @@ class Keyboard:
     def __init__(self, display_name):
         self.dpy = open_display(display_name)
 
-    def press(self, *names):
-        """Presses the keys in order and releases them in reverse; returns when."""
-        codes = []
-        for name in names:
-            code = self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
-            if not code:
-                raise Failure(f"no key for {name}")
-            codes.append(code)
-        when = time.time()
-        for code in codes:
-            xtest.fake_input(self.dpy, X.KeyPress, code)
-        for code in reversed(codes):
-            xtest.fake_input(self.dpy, X.KeyRelease, code)
-        self.dpy.sync()
-        return when
+    def press(self, *names, hold=KEY_HOLD):
+        """Presses the keys in order, holds them, and releases them in reverse; returns when."""
+        return press_keys(self.dpy, *names, hold=hold)
 
 
 def frozen_clock_env(env, seconds):

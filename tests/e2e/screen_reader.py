@@ -13,14 +13,13 @@ import datetime
 import os
 import re
 import statistics
-import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from common import TITLE, Failure  # noqa: E402
-from common import DEADLINE, START_DEADLINE  # noqa: E402
+from common import DEADLINE, KEY_HOLD, QUICK_KEY_HOLD, START_DEADLINE  # noqa: E402
 from orca_session import Keyboard, frozen_clock_env, run  # noqa: E402
 from rules import Pool, face_word, tally_words  # noqa: E402
 
@@ -58,20 +57,6 @@ STDERR_FROM_QT = [
 ]
 
 
-def orca_major():
-    version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-    found = re.search(r"(\d+)\.\d+", version)
-    return int(found.group(1)) if found else 0
-
-
-# Orca 48 handles a key only after the program has acted on it. For the key
-# that opens the Information window it then moves silently to the focused OK;
-# and right after the window last closed, it may read the window from what it
-# kept of its closing, as the dialog's role alone. Known and reported, so that
-# the other checks still count there.
-ORCA_48_KNOWN = orca_major() >= 48
-
-
 def pick_second():
     """The first second from 2031 whose first Roll opens with a ten, holds a
     one, scores at least 2, and scores differently after ReRoll Tens turns
@@ -107,7 +92,6 @@ class Scenario:
         self.failures = []
         self.figures = {}
         self.list_latencies = []
-        self.known = set()
 
     def check(self, what, step):
         """Runs one check; a failed one is reported and the run goes on."""
@@ -118,12 +102,12 @@ class Scenario:
             self.failures.append(what)
             print(f"FAIL: {what}: {e}")
 
-    def key(self, *names, seen=None):
+    def key(self, *names, seen=None, hold=KEY_HOLD):
         """Presses keys together; returns when, once Orca has handled them all
         (or the `seen` of them that the window manager does not take first),
         so that no key reaches Orca while it is still busy with the last."""
         handled = self.log.released()
-        when = self.keys.press(*names)
+        when = self.keys.press(*names, hold=hold)
         self.log.wait_released(handled + (len(names) if seen is None else seen))
         return when
 
@@ -157,8 +141,6 @@ class Scenario:
         for when, text in self.log.said(since, kind="braille"):
             print(f"  {when - since:8.3f}  braille: {text}")
         self.check("the program writes nothing of its own on standard error", self._quiet)
-        for fault in sorted(self.known):
-            print("KNOWN, not yet mended:", fault)
         if self.list_latencies:
             self.figures["a list's change to its spoken value (median)"] = statistics.median(self.list_latencies)
         return self.failures, self.figures
@@ -247,26 +229,15 @@ class Scenario:
         self.check("Tab names Info", lambda: self.tab_to("Info"))
 
     def _information(self):
-        """The Information window opened three times, left by each way out."""
-        def opened(key, again):
+        """The Information window opened again and again, left by each way out."""
+        def opened(key, hold):
             def step():
-                pressed = self.key(*key)
-                try:
-                    for line in CREDITS:
-                        self.hear(words(*re.findall(r"\w+", line)), repr(line), pressed)
-                    heard, _ = self.hear(words("Varquist"), "the last credit", pressed)
-                except Failure as e:
-                    if not (again and ORCA_48_KNOWN):
-                        raise
-                    self.known.add(f"Orca 48 now and then reads only the dialog's role on a later opening: {e}")
-                    return
-                try:
-                    self.hear(words("OK"), "the focused OK button after the credits", heard)
-                    self.see(words("OK", "button"), "the OK button", pressed)
-                except Failure as e:
-                    if not ORCA_48_KNOWN:
-                        raise
-                    self.known.add(f"Orca 48 neither says nor shows the focused OK after the credits: {e}")
+                pressed = self.key(*key, hold=hold)
+                for line in CREDITS:
+                    self.hear(words(*re.findall(r"\w+", line)), repr(line), pressed)
+                heard, _ = self.hear(words("Varquist"), "the last credit", pressed)
+                self.hear(words("OK"), "the focused OK button after the credits", heard)
+                self.see(words("OK", "button"), "the OK button", pressed)
             return step
 
         def left(key):
@@ -275,16 +246,20 @@ class Scenario:
                 # hears keys through the program, only if a window of the program
                 # has the focus by then, so no release is sure to be handled.
                 seen = 0 if key[-1] == "F4" else None
-                self.hear(words(*TITLE.split()), "the main window's title", self.key(*key, seen=seen))
+                pressed = self.key(*key, seen=seen)
+                self.hear(words(*TITLE.split()), "the main window's title", pressed)
+                self.hear(words("Info"), "the focused Info button", pressed)
             return step
 
-        ways = [(["Return"], ["Return"], "OK by Enter"), (["Return"], ["Alt_L", "F4"], "Alt+F4"),
-                (["space"], ["space"], "OK by Space")]
+        # Opened by Enter, by Space, and by a quick typist's Enter, held for a moment only.
+        ways = [(["Return"], KEY_HOLD, ["Return"], "OK by Enter"), (["Return"], KEY_HOLD, ["Alt_L", "F4"], "Alt+F4"),
+                (["space"], KEY_HOLD, ["space"], "OK by Space"),
+                (["Return"], QUICK_KEY_HOLD, ["Return"], "OK by Enter")]
         if self.desktop.managed:  # mutter offers no closing a window that has no close box
             ways.pop(1)
-        for number, (open_key, leave_key, how) in enumerate(ways, start=1):
+        for number, (open_key, hold, leave_key, how) in enumerate(ways, start=1):
             self.check(f"opening {number} of the Information window reads the credits, then OK",
-                       opened(open_key, again=number > 1))
+                       opened(open_key, hold))
             self.check(f"leaving it by {how} brings the main window back, heard", left(leave_key))
 
     def _lists(self):
@@ -337,7 +312,9 @@ class Scenario:
 
         def quit_by_keyboard():
             self.proc.stop_watching()
-            self.key("Return")
+            # Quit ends the program at the press; Orca 43, which hears keys
+            # through the program, may then never learn of the release.
+            self.key("Return", seen=0)
             status = self.proc.end()
             if status != 0:
                 raise Failure(f"the program ended with status {status}")

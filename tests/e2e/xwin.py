@@ -1,8 +1,10 @@
 """Finding, reading and clicking the program's X11 windows from outside, as a user would."""
+import time
+
 from Xlib import XK, X, display, protocol
 from Xlib.ext import xtest
 
-from common import TITLE, Failure, Program, fail, wait_until
+from common import KEY_HOLD, TITLE, Failure, Program, fail, wait_until
 
 _dpy = None
 
@@ -81,13 +83,32 @@ def click(w, x, y):
     dpy.sync()
 
 
-def key(name):
-    """Presses and releases one key, by its keysym name, where the keyboard focus is."""
-    dpy = connection()
-    code = dpy.keysym_to_keycode(XK.string_to_keysym(name))
-    xtest.fake_input(dpy, X.KeyPress, code)
-    xtest.fake_input(dpy, X.KeyRelease, code)
+def press_keys(dpy, *names, hold=KEY_HOLD):
+    """Presses keys by their keysym names in order, on that display, holds
+    them as a person does, and releases them in reverse; returns when pressed."""
+    codes = []
+    for name in names:
+        code = dpy.keysym_to_keycode(XK.string_to_keysym(name))
+        if not code:
+            raise Failure(f"no key for {name}")
+        codes.append(code)
+    when = time.time()
+    for code in codes:
+        xtest.fake_input(dpy, X.KeyPress, code)
     dpy.sync()
+    time.sleep(hold)
+    for code in reversed(codes):
+        xtest.fake_input(dpy, X.KeyRelease, code)
+    dpy.sync()
+    return when
+
+
+def key(name):
+    """Presses and releases one key where the keyboard focus is."""
+    try:
+        press_keys(connection(), name)
+    except Failure as e:
+        fail(str(e))
 
 
 def pixels(w, x, y, width, height):

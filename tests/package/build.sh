@@ -2,10 +2,11 @@
 # Builds the Debian package from a clean copy of the source tree, as
 # `dpkg-buildpackage -us -uc -b` does from a fresh clone, in a folder of its own:
 # with the tests, without them (nocheck), or the source package alone (source).
-# With a Debian version, a changelog entry for it comes first, as a binNMU
-# (+bN) or an NMU adds one.
+# With a Debian version, a changelog entry for it comes first
+# (changelog_entry.sh), and the built program must still say the upstream one.
 # Usage: build.sh SOURCE-TREE FOLDER [nocheck|source|check] [DEBIAN-VERSION]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 source_tree=$1
 folder=$2
 profile=${3:-}
@@ -18,14 +19,7 @@ git -C "$source_tree" ls-files -z --cached --others --exclude-standard |
     (cd "$source_tree" && xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$folder/morvek-dice"
 
 cd "$folder/morvek-dice"
-if [[ -n "$version" ]]; then
-    binary_only=
-    [[ "$version" == *+b[0-9]* ]] && binary_only=", binary-only=yes"
-    { printf 'morvek-dice (%s) unstable; urgency=medium%s\n\n  * Rebuild.\n\n' "$version" "$binary_only"
-      printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" "$(dpkg-parsechangelog -S Date)"
-      cat debian/changelog; } >debian/changelog.new
-    mv debian/changelog.new debian/changelog
-fi
+[[ -z "$version" ]] || "$here/changelog_entry.sh" debian/changelog "$version"
 case "$profile" in
     nocheck) DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b -Pnocheck ;;
     source) dpkg-source --build . ;;

@@ -25,6 +25,8 @@ from rules import Pool, face_word, tally_words  # noqa: E402
 
 CREDITS = ["Morvek Dice Pool Generator", "Analysis, Development and Testing", "By Ostrelin (Right)",
            "Design Consultant", "Varquist (Left)"]
+# A row of an open list, said alone.
+ROW = re.compile(r"\s*(\d+)\.?\s*")
 # Orca shows a flashed message this long, then the focus line again (its default).
 BRAILLE_FLASH = 5.0
 
@@ -294,16 +296,18 @@ class Scenario:
         def picked():
             # Opened again, the list starts from its value 9, whatever row the cancelled one passed over.
             self.open_list()
-            row = re.compile(r"\s*(\d+)\.?\s*")  # a row alone, not the list's size
-            _, text = self.hear(row.fullmatch, "the highlighted row", self.key("Down"))
-            if row.fullmatch(text).group(1) != "8":
+            _, text = self.hear(ROW.fullmatch, "the highlighted row", self.key("Down"))
+            if ROW.fullmatch(text).group(1) != "8":
                 raise Failure(f"Down in the open list highlights {text!r}, not 8")
             self.value_once("Difficulty", "8", self.key("Return"), "the row picked from the open list")
         self.check("a row picked from the open list is said once", picked)
 
     def open_list(self):
-        """Alt+Down, and whatever Orca says of the open list (Orca 43 its size, Orca 48 its row)."""
-        self.hear(lambda text: not words("alt")(text), "the open list", self.key("Alt_L", "Down"))
+        """Alt+Down, and what Orca says of the open list (Orca 43 its size, Orca 48 its row),
+        not the end of what it was still saying before."""
+        def of_the_list(text):
+            return words("list", "items")(text) or ROW.fullmatch(text)
+        self.hear(of_the_list, "the open list", self.key("Alt_L", "Down"))
 
     def _quit(self):
         self.check("Tab names the Roll button", lambda: self.tab_to("Roll"))

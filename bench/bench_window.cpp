@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     application.Initialize();
-    ApplyProgramLook();
+    ApplyProgramLook(MORVEK_BUILT_FINER_ART);
     Windows w;
     windows = &w;
     benchmark::Initialize(&argc, argv);

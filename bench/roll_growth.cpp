@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
     application.Initialize();
-    ApplyProgramLook();
+    ApplyProgramLook(MORVEK_BUILT_FINER_ART);
     std::int64_t seconds = 1798000000;
     Form1 = new TForm1([&] { return seconds; });
     Form3 = new TForm3;

@@ -1,32 +1,48 @@
 #!/usr/bin/python3
-"""Start-up benchmark. Runs the program and two floors in turn, round after
-round, on one X display: the empty floor (an empty Qt window of the same
-size) and the content floor (a plain Qt window with the same content). For
-each start it takes the time from process start to the window's MapNotify,
-to its first damage (the first paint reaching the X server, through XDamage)
-and the peak resident memory; for the program also the first Info click to
-the Information window's MapNotify. Prints medians and the program's ratios
-to both floors.
-Usage: startup.py EMPTY CONTENT PROGRAM [ROUNDS] (DISPLAY must be set; a
-QT_SCALE_FACTOR is passed on to all three)."""
+"""Start-up benchmark. Runs the program and its baselines in turn, round
+after round, on one X display: the empty floor (an empty Qt window of the
+same size), the content floor (a plain Qt window with the same content) and,
+when given, the last release's program. For each start it takes the time from
+process start to the window's MapNotify, to its first damage (the first paint
+reaching the X server, through XDamage) and the peak resident memory; for the
+two programs also the first Info click to the Information window's MapNotify.
+Prints medians and the program's ratio to each baseline.
+Usage: startup.py ROUNDS EMPTY CONTENT PROGRAM [RELEASE] (DISPLAY must be set;
+a QT_SCALE_FACTOR is passed on to all)."""
 import os
 import statistics
 import subprocess
 import sys
 import time
 
-from Xlib import X
+from Xlib import X, display, protocol
 from Xlib.ext import damage, xtest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xwin import TITLE, dpy, root, send_close, title_of  # noqa: E402
-
+TITLE = "Morvek Dice Pool Generator"
+dpy = display.Display()
+root = dpy.screen().root
 root.change_attributes(event_mask=X.SubstructureNotifyMask)
 dpy.damage_query_version()
 DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
 # The middle of Info, in the window's own pixels at Qt's scale factor.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
 INFO_BUTTON = (round((24 + 37) * SCALE), round((256 + 12) * SCALE))
+
+
+def title_of(w):
+    try:
+        prop = w.get_full_property(dpy.get_atom("_NET_WM_NAME"), dpy.get_atom("UTF8_STRING"))
+        return prop.value.decode() if prop else w.get_wm_name()
+    except Exception:  # gone already
+        return None
+
+
+def send_close(w):
+    """What a window manager sends when the user closes a window."""
+    w.send_event(protocol.event.ClientMessage(
+        window=w, client_type=dpy.get_atom("WM_PROTOCOLS"),
+        data=(32, [dpy.get_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
+    dpy.sync()
 
 
 def peak_rss_kib(pid):
@@ -93,33 +109,39 @@ def one_start(program, title, click_info=False):
 
 
 def main():
-    empty, content, program = sys.argv[1:4]
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 21
-    runs = {"empty": (empty, "Empty floor"), "content": (content, "Content floor"), "program": (program, TITLE)}
-    for name, (path, title) in runs.items():  # warm the file cache for all three
+    rounds = int(sys.argv[1])
+    runs = {"empty": (sys.argv[2], "Empty floor"), "content": (sys.argv[3], "Content floor"),
+            "program": (sys.argv[4], TITLE)}
+    if len(sys.argv) > 5:
+        runs["release"] = (sys.argv[5], TITLE)
+    programs = [name for name in runs if runs[name][1] == TITLE]
+    for path, title in runs.values():  # warm the file cache for all
         one_start(path, title)
     results = {name: [] for name in runs}
     order = list(runs)
     for i in range(rounds):
-        for name in order[i % 3:] + order[:i % 3]:  # each takes each place in turn
+        shift = i % len(order)
+        for name in order[shift:] + order[:shift]:  # each takes each place in turn
             path, title = runs[name]
-            results[name].append(one_start(path, title, click_info=(name == "program")))
+            results[name].append(one_start(path, title, click_info=name in programs))
 
     def med(name, key):
         return statistics.median(r[key] for r in results[name])
 
-    print(f"start-up, medians of {rounds} rounds, the three in turn:")
+    print(f"start-up, medians of {rounds} rounds, in turn:")
     print(f"  {'':8} {'mapped':>9} {'painted':>9} {'peak RSS':>10}")
     for name in runs:
         print(f"  {name:8} {med(name, 'mapped') * 1000:6.1f} ms {med(name, 'painted') * 1000:6.1f} ms "
               f"{med(name, 'rss') / 1024:6.1f} MiB")
-    for floor in ("content", "empty"):
-        print(f"  program / {floor} floor: mapped {med('program', 'mapped') / med(floor, 'mapped'):.2f}, "
-              f"painted {med('program', 'painted') / med(floor, 'painted'):.2f}, "
-              f"memory {med('program', 'rss') / med(floor, 'rss'):.2f}")
-    infos = [r["info"] for r in results["program"]]
-    print(f"  first Info click to the Information window mapped: median {statistics.median(infos) * 1000:.1f} ms, "
-          f"worst {max(infos) * 1000:.1f} ms")
+    for baseline in ("content", "empty", "release"):
+        if baseline in runs:
+            print(f"  program / {baseline}: mapped {med('program', 'mapped') / med(baseline, 'mapped'):.3f}, "
+                  f"painted {med('program', 'painted') / med(baseline, 'painted'):.3f}, "
+                  f"memory {med('program', 'rss') / med(baseline, 'rss'):.3f}")
+    for name in programs:
+        infos = [r["info"] for r in results[name]]
+        print(f"  {name}: first Info click to the Information window mapped: "
+              f"median {statistics.median(infos) * 1000:.1f} ms, worst {max(infos) * 1000:.1f} ms")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 # What `cmake --install` puts on a Linux desktop: the program, its desktop
-# entry, metainfo, icons in the hicolor theme, and a manual page.
+# entry, metainfo, icons in the hicolor theme, the pictures for dense
+# screens, and a manual page.
 include(GNUInstallDirs)
 
 set(MORVEK_APP_ID org.morvek.DicePoolGenerator)
@@ -23,6 +24,7 @@ configure_file(${desktop_dir}/morvek-dice.6.in ${MORVEK_MANPAGE} @ONLY)
 install(TARGETS morvek-dice RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${desktop_dir}/${MORVEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MORVEK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${MORVEK_FINER_ART} DESTINATION ${CMAKE_INSTALL_DATADIR}/morvek-dice)
 
 foreach(size 16 22 24 32 48 64 128 256)
     install(FILES ${icons_dir}/${size}.png

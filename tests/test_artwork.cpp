@@ -180,18 +180,18 @@ void TestArtwork::desktop_icon_sizes() {
     QVERIFY(Read("icons/scalable.svg").contains("<svg"));
 
     // The window's icon file holds the same pictures: the 29-pixel face as the
-    // 8-bit icon shows it, then every size of the PNGs.
+    // 8-bit icon shows it, then the PNGs of the sizes drawn at 1x.
     const auto argb = [](const QString& file, int index) {
         QImageReader reader(QStringLiteral(ARTWORK_DIR "/") + file);
         if (index > 0 && !reader.jumpToImage(index)) return QImage();
         return reader.read().convertToFormat(QImage::Format_ARGB32);
     };
-    QCOMPARE(QImageReader(QStringLiteral(ARTWORK_DIR "/icons/window.ico"), "ico").imageCount(), 9);
+    QCOMPARE(QImageReader(QStringLiteral(ARTWORK_DIR "/icons/window.ico"), "ico").imageCount(), 7);
     const QImage face = argb("icons/window.ico", 0);
     QCOMPARE(face.size(), QSize(29, 29));
     QCOMPARE(face, argb("mainicon.ico", 0));
     int index = 1;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64}) {
         const QImage image = argb("icons/window.ico", index++);
         QCOMPARE(image.size(), QSize(size, size));
         QCOMPARE(image, argb(QStringLiteral("icons/%1.png").arg(size), 0));

@@ -26,6 +26,7 @@ private slots:
     void information_window_grows_as_one_piece();
     void pictures_are_sharp_data();
     void pictures_are_sharp();
+    void window_icon_fits_the_screen();
 };
 
 namespace {
@@ -174,6 +175,17 @@ void TestDensity::pictures_are_sharp() {
         Distance(bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), rendering, area);
     qInfo("distance from the rendering: shown %.2f, nearest %.2f, bilinear %.2f", shown, nearest, bilinear);
     QVERIFY2(shown < nearest && shown < bilinear, "the picture is the bitmap blown up");
+}
+
+// The face and the sizes window lists draw at 1x, and on a denser screen the
+// theme sizes that hold those places' pixels: no more, as X11 carries them all.
+void TestDensity::window_icon_fits_the_screen() {
+    const qreal factor = Factor();
+    QList<QSize> sizes;
+    for (int size : {29, 16, 22, 24, 32, 48, 64}) sizes << QSize(size, size);
+    if (factor > 1) sizes << QSize(128, 128);
+    if (factor > 2) sizes << QSize(256, 256);
+    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
 }
 
 WINDOW_TEST_MAIN(TestDensity)

@@ -11,7 +11,7 @@
     int main(int argc, char** argv) {                     \
         TApplication application(argc, argv);             \
         application.Initialize();                         \
-        ApplyProgramLook();                               \
+        ApplyProgramLook(MORVEK_BUILT_FINER_ART);         \
         application.Title = "Morvek Dice Pool Generator"; \
         TestClass tests;                                  \
         return QTest::qExec(&tests, argc, argv);          \

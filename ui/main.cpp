@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).
     QGuiApplication::setDesktopFileName("org.morvek.DicePoolGenerator");
-    ApplyProgramLook();
+    ApplyProgramLook(QCoreApplication::applicationDirPath() + QStringLiteral("/" MORVEK_FINER_ART));
     return WinMain(nullptr, nullptr, nullptr, 0);
 }

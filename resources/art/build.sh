@@ -50,11 +50,11 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 cp "$here/icon.svg" "$out/icons/scalable.svg"
 # What the window shows as its icon, in one file read at every start: the
-# 29-pixel face first, as mainicon.ico has it, then every size of the icon
-# theme. Up to 128 pixels the images are uncompressed 32-bit, needing neither
-# a PNG decoder nor the mask conversion of the 8-bit icon; convert stores the
-# 256-pixel one as PNG, which reads about as fast and takes 9 KB, not 264 KiB.
+# 29-pixel face first, as mainicon.ico has it, then every theme size a window
+# list or taskbar draws at 1x. The images are uncompressed 32-bit, needing
+# neither a PNG decoder nor the mask conversion of the 8-bit icon. Dense
+# screens add the theme's 128 and 256 pixel PNGs from the finer art.
 convert "$out/mainicon.ico" PNG32:"$tmp/face29.png"
-convert "$tmp/face29.png" "$out/icons/"{16,22,24,32,48,64,128,256}.png "$out/icons/window.ico"
-expect_size "$out/icons/window.ico" 116739
+convert "$tmp/face29.png" "$out/icons/"{16,22,24,32,48,64}.png "$out/icons/window.ico"
+expect_size "$out/icons/window.ico" 40110
 echo "artwork written to $out"

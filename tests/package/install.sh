@@ -21,6 +21,7 @@ for file in /usr/games/morvek-dice "$app" \
             /usr/share/metainfo/org.morvek.DicePoolGenerator.metainfo.xml \
             /usr/share/icons/hicolor/48x48/apps/org.morvek.DicePoolGenerator.png \
             /usr/share/icons/hicolor/scalable/apps/org.morvek.DicePoolGenerator.svg \
+            /usr/share/morvek-dice/finer-art.rcc \
             /usr/share/man/man6/morvek-dice.6.gz /usr/share/doc/morvek-dice/copyright \
             /usr/share/doc/morvek-dice/changelog.gz; do
     [[ -e "$file" ]] || { echo "FAIL: the package did not install $file"; exit 1; }

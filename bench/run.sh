@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
 # Builds the bench preset (optimised, with the benchmarks) and runs every
-# benchmark; each reports against a baseline measured in the same run. Needs
-# the README's test dependencies.
+# benchmark; each reports against a baseline measured in the same run. The
+# start-up bench also runs the last release's program, built here from git
+# (BENCH_RELEASE names another revision). Needs the README's test dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=build/bench/bench
 
+# The revision 1.2.0 was released from.
+release=${BENCH_RELEASE:-c033fea}
+released=build/bench-release/$release
+if [[ ! -x $released/build/ui/morvek-dice ]]; then
+    if git rev-parse --verify -q "$release^{commit}" >/dev/null; then
+        rm -rf "$released" && mkdir -p "$released"
+        git archive "$release" | tar -x -C "$released"
+        cmake -S "$released" -B "$released/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+            -DMORVEK_BENCHMARKS=OFF >/dev/null
+        cmake --build "$released/build" -j "$(nproc)" --target morvek-dice >/dev/null
+    else
+        echo "no revision $release in this clone: start-up is not compared with the release"
+    fi
+fi
+[[ -x $released/build/ui/morvek-dice ]] && release_program=$released/build/ui/morvek-dice || release_program=
+
 "$bin/bench_rules" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 "$bin/bench_window" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 "$bin/roll_growth"
-# At 1x, then at 2x, where all three show the finer pictures of a dense screen.
+# At 1x, then at 2x, where all show the finer pictures of a dense screen.
 for scale in 1 2; do
     echo "start-up at QT_SCALE_FACTOR=$scale"
     QT_SCALE_FACTOR=$scale /usr/bin/python3 tests/e2e/displays.py x11 -- /usr/bin/python3 bench/startup.py \
-        "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice "${STARTUP_ROUNDS:-21}"
+        "${STARTUP_ROUNDS:-25}" "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice $release_program
 done

@@ -1,5 +1,6 @@
 #include "dice_pool.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "number_text.h"
@@ -14,7 +15,7 @@ void DicePool::InitPool() {
     controls_.comboBoxDice->SetListText(DecimalText(10));
     controls_.comboBoxDiff->SetListText(DecimalText(4));
     controls_.labelSuccess->SetCaptionText("0");
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (std::size_t slot = 0; slot < DieLabels.size(); ++slot) {
         controls_.dieLabels[slot]->SetCaptionText("  ");
         DieLabels[slot] = controls_.dieLabels[slot];
     }
@@ -49,8 +50,9 @@ void DicePool::Roll() {
     controls_.labelSuccess->SetCaptionText("0");
     SeedOnce();
 
-    for (int slot = 0; slot < DiceCount; ++slot) DieLabels[slot] = RollDie(DieLabels[slot]);
-    for (int slot = DiceCount; slot < kSlots; ++slot) DieLabels[slot]->SetCaptionText("");
+    const auto rolled = static_cast<std::size_t>(DiceCount);  // 1 to 10, from the list
+    for (std::size_t slot = 0; slot < rolled; ++slot) DieLabels[slot] = RollDie(DieLabels[slot]);
+    for (std::size_t slot = rolled; slot < DieLabels.size(); ++slot) DieLabels[slot]->SetCaptionText("");
 
     if (SuccessCount == 0 && OnesCount > 0) {
         controls_.labelSuccess->SetFontColor(clRed);
@@ -62,7 +64,7 @@ void DicePool::Roll() {
 
 void DicePool::ReRollTens() {
     SeedOnce();
-    for (int slot = 0; slot < kSlots; ++slot) {
+    for (std::size_t slot = 0; slot < DieLabels.size(); ++slot) {
         if (DieLabels[slot]->CaptionText() == "0") DieLabels[slot] = RollDie(DieLabels[slot]);
     }
     if (SuccessCount > 0 && SuccessCount < OnesCount) SetTally(0);

@@ -1,20 +1,19 @@
 #pragma once
 
 #include <QComboBox>
-
-#include "controls.h"
+#include <string>
 
 // A drop-down list the user can only pick from. Its change signal comes from
 // the user's choice by mouse or keyboard, never from code.
-class TComboBox : public QComboBox, public dice::ListControl {
+class TComboBox : public QComboBox {
     Q_OBJECT
 
 public:
     explicit TComboBox(QWidget* parent = nullptr);
 
-    std::string ListText() const override;
-    void SetListText(const std::string& text) override;
-    void SelectItem(int index) override;
+    std::string ListText() const;
+    void SetListText(const std::string& text);
+    void SelectItem(int index);
 
     // Set from the layout.
     void setFontName(const QString& family);

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "TColor.h"
-#include "controls.h"
 
 // A transparent caption that sizes itself to its text and keeps its left edge.
 // A press and release inside it is a click; a double-click counts once.
-class TLabel : public QLabel, public dice::LabelControl {
+class TLabel : public QLabel {
     Q_OBJECT
 
 public:
@@ -20,9 +19,9 @@ public:
 
     void AdjustToCaption();
 
-    std::string CaptionText() const override;
-    void SetCaptionText(const std::string& text) override;
-    void SetFontColor(TColor color) override;
+    std::string CaptionText() const;
+    void SetCaptionText(const std::string& text);
+    void SetFontColor(TColor color);
 
     // Names the label for a screen reader from each caption it shows, where
     // the caption alone does not say what it means.

@@ -53,7 +53,7 @@ struct PoolFixture {
 
     dice::PoolControls Controls() {
         dice::PoolControls c;
-        for (int i = 0; i < dice::kSlots; ++i) c.dieLabels[i] = &dice[i];
+        for (std::size_t i = 0; i < dice::kSlots; ++i) c.dieLabels[i] = &dice[i];
         c.labelSuccess = &success;
         c.comboBoxDice = &diceList;
         c.comboBoxDiff = &diffList;

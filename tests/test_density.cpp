@@ -80,8 +80,9 @@ void TestDensity::main_window_grows_as_one_piece() {
 
     // Every bright pixel of the faces band lies in a die's slot, and every slot shows its face.
     QList<QRect> faceSlots;
-    for (auto* label : Form1->Pool->DieLabels)
-        faceSlots << Device(static_cast<TLabel*>(label)->geometry(), factor);
+    for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5,
+                                Form1->Label6, Form1->Label7, Form1->Label8, Form1->Label9, Form1->Label10})
+        faceSlots << Device(label->geometry(), factor);
     QList<int> brightInSlot(faceSlots.size(), 0);
     const int band = qRound(35 * factor);
     for (int y = 0; y < band; ++y) {

@@ -60,7 +60,7 @@ void TestDicePool::start_state() {
     QCOMPARE(f.pool.DiceCount, 10);
     QCOMPARE(f.pool.SuccessCount, 0);
     QCOMPARE(f.pool.OnesCount, 0);
-    for (int i = 0; i < dice::kSlots; ++i) QCOMPARE(f.pool.DieLabels[i], &f.dice[i]);
+    for (std::size_t i = 0; i < dice::kSlots; ++i) QCOMPARE(f.pool.DieLabels[i], &f.dice[i]);
 }
 
 void TestDicePool::roll_scores_faces_data() {

@@ -29,8 +29,14 @@ TForm1::TForm1(dice::Clock clock) {
             [slot](const QString& caption) { return spoken::FaceName(slot + 1, caption); });
     }
     LabelSuccess->SetAccessibleNaming(spoken::TallyName);
-    dice::PoolControls controls{{}, LabelSuccess, ComboBoxDice, ComboBoxDiff};
-    std::copy(faceLabels_.begin(), faceLabels_.end(), controls.dieLabels.begin());
+    tallyAdapter_ = LabelAdapter(LabelSuccess);
+    diceAdapter_ = ListAdapter(ComboBoxDice);
+    diffAdapter_ = ListAdapter(ComboBoxDiff);
+    dice::PoolControls controls{{}, &tallyAdapter_, &diceAdapter_, &diffAdapter_};
+    for (std::size_t slot = 0; slot < faceLabels_.size(); ++slot) {
+        faceAdapters_[slot] = LabelAdapter(faceLabels_[slot]);
+        controls.dieLabels[slot] = &faceAdapters_[slot];
+    }
     Pool = std::make_unique<dice::DicePool>(controls, std::move(clock));
     Pool->InitPool();
 

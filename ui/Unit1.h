@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "LabelAdapter.h"
+#include "ListAdapter.h"
 #include "TForm.h"
 #include "dice_pool.h"
 #include "ui_Form1.h"
@@ -27,6 +29,11 @@ private:
     void AnnounceResult();
 
     std::array<TLabel*, dice::kSlots> faceLabels_{};  // Label1 .. Label10 in slot order
+    // The controls as the rules see them, bound once the layout has made them.
+    std::array<LabelAdapter, dice::kSlots> faceAdapters_;
+    LabelAdapter tallyAdapter_;
+    ListAdapter diceAdapter_;
+    ListAdapter diffAdapter_;
 };
 
 extern TForm1* Form1;

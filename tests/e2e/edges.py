@@ -40,7 +40,7 @@ def run(args, env=None):
 
 
 # The one rule for the Debian version against the upstream one, which the autopkgtest shares.
-VERSION_RULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "version", "upstream_matches.sh")
+VERSION_RULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "unit", "upstream_matches.sh")
 
 
 def debian_version_matches(debian_version):

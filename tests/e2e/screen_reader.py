@@ -45,7 +45,7 @@ LIST_STEPS = [
     ("Difficulty", ["Down"], "9"),
 ]
 
-# What Qt itself writes on standard error under Orca, not the program:
+# What Qt itself writes on standard error under Orca, not the program (tests/README.md, known faults):
 STDERR_FROM_QT = [
     # Qt 6.8's bridge, told of an event kind Orca subscribes to that it does not know.
     re.compile(r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"'),

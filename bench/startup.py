@@ -19,14 +19,18 @@ from Xlib import X
 from Xlib.ext import damage, xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xwin import TITLE, dpy, root, send_close, title_of  # noqa: E402
+from layout import MAIN, middle  # noqa: E402
+from xwin import TITLE, connection, send_close, title_of  # noqa: E402
+
+dpy = connection()
+root = dpy.screen().root
 
 root.change_attributes(event_mask=X.SubstructureNotifyMask)
 dpy.damage_query_version()
 DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
 # The middle of Info, in the window's own pixels at Qt's scale factor.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
-INFO_BUTTON = (round((24 + 37) * SCALE), round((256 + 12) * SCALE))
+INFO_BUTTON = tuple(round(c * SCALE) for c in middle(MAIN, "Info"))
 
 
 def peak_rss_kib(pid):

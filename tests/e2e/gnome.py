@@ -23,6 +23,7 @@ from Xlib.ext import xtest
 
 import displays
 from common import DEADLINE, INFO_TITLE, SKIPPED, TITLE, Failure, Program, wait_until
+from layout import INFORMATION, MAIN, button, middle
 from xwin import press_keys
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
@@ -254,6 +255,11 @@ def expected_buttons(layout):
     return (0, 1 + minimise), (0, minimise)
 
 
+def at(x, y, place):
+    """A place in a window whose top-left corner is at x, y on the screen."""
+    return x + place[0], y + place[1]
+
+
 def quit(gnome, main, proc):
     """Clicks Quit and returns the program's exit status. mutter 48 now and
     then hands the first click on a window it has only just shown again to
@@ -266,7 +272,7 @@ def quit(gnome, main, proc):
             x, y, _, _ = gnome.placement(main)
         except Xlib.error.XError:  # gone between two looks: it is ending
             return proc.wait(timeout=DEADLINE)
-        gnome.click(x + 368 + 40, y + 256 + 12)
+        gnome.click(*at(x, y, middle(MAIN, "Quit")))
         try:
             return proc.wait(timeout=3)
         except subprocess.TimeoutExpired:
@@ -290,12 +296,12 @@ def play(program, gnome, layout):
         before = faces(gnome, main)
 
         def rolled():
-            gnome.click(x + 352 + 56, y + 120 + 12)  # Roll
+            gnome.click(*at(x, y, middle(MAIN, "Roll")))
             wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
 
         check_fixed(gnome, main, "the main window", (473, 297), rolled)
 
-        gnome.click(x + 24 + 37, y + 256 + 12)  # Info
+        gnome.click(*at(x, y, middle(MAIN, "Info")))
         info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
         wait_until(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
@@ -306,11 +312,13 @@ def play(program, gnome, layout):
                           f"left and {shown[1]} right of the title, not {want_info[0]} and {want_info[1]}")
         check_actions(gnome, info, "the Information window", closable=False)
         ix, iy, _, _ = gnome.placement(info)
-        ok = (ix + 120, iy + 416, 74, 24)
+        # OK's face within its edge
+        ok_x, ok_y, ok_width, ok_height = button(INFORMATION, "OK")
+        ok = (ix + ok_x, iy + ok_y, ok_width - 1, ok_height - 1)
         ok_before = gnome.shot(*ok)
 
         def pressed():
-            gnome.pointer(ok[0] + 37, ok[1] + 12)
+            gnome.pointer(*at(ix, iy, middle(INFORMATION, "OK")))
             gnome.button(X.ButtonPress)
             wait_until(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
 

@@ -6,6 +6,7 @@ Usage: installed.py PROGRAM DESKTOP-FILE (DISPLAY must be set)."""
 import configparser
 import sys
 
+from layout import MAIN, middle
 from xwin import click, fail, property_values, start, wait_exit
 
 
@@ -32,7 +33,7 @@ def main():
     if (29, 29) not in sizes or max(sizes)[0] < 64:
         fail(f"icon sizes {sizes} lack the 29-pixel face or a large one")
 
-    click(win, 368 + 40, 256 + 12)  # Quit
+    click(win, *middle(MAIN, "Quit"))
     status = wait_exit(proc)
     if status != 0:
         fail(f"Quit ended with status {status}")

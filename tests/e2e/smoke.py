@@ -5,6 +5,7 @@ Information window and back, by the keypad's Enter and by mouse, quits; then
 starts it again and closes it the way a window manager does. Usage: smoke.py PATH-TO-PROGRAM (DISPLAY must be set)."""
 import sys
 
+from layout import INFORMATION, MAIN, middle
 from xwin import TITLE, click, fail, find, key, pixels, send_close, start, wait_exit, wait_focus, wait_for
 
 
@@ -18,10 +19,10 @@ def main():
         fail(f"main window is {geometry.width}x{geometry.height}, expected 473x297")
 
     faces_before = wait_for(lambda: pixels(win, 0, 0, 473, 40), "the faces band")
-    click(win, 352 + 56, 120 + 12)  # Roll
+    click(win, *middle(MAIN, "Roll"))
     wait_for(lambda: pixels(win, 0, 0, 473, 40) != faces_before, "faces to change after Roll")
 
-    click(win, 24 + 37, 256 + 12)  # Info
+    click(win, *middle(MAIN, "Info"))
     info = find("Information")
     find(TITLE, mapped=False)
     wait_focus(info, "Information")
@@ -29,14 +30,14 @@ def main():
     win = find(TITLE)
     find("Information", mapped=False)
 
-    click(win, 24 + 37, 256 + 12)  # Info again, and back by mouse
+    click(win, *middle(MAIN, "Info"))  # again, and back by mouse
     info = find("Information")
     wait_focus(info, "Information")
-    click(info, 120 + 37, 416 + 12)  # OK
+    click(info, *middle(INFORMATION, "OK"))
     win = find(TITLE)
     find("Information", mapped=False)
 
-    click(win, 368 + 40, 256 + 12)  # Quit
+    click(win, *middle(MAIN, "Quit"))
     status = wait_exit(proc)
     if status != 0:
         fail(f"Quit ended with status {status}")

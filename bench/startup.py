@@ -16,10 +16,11 @@ import sys
 import time
 
 from Xlib import X
-from Xlib.ext import damage, xtest
+from Xlib.ext import damage
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from layout import MAIN, middle  # noqa: E402
+from session import Input  # noqa: E402
 from xwin import TITLE, connection, send_close, title_of  # noqa: E402
 
 dpy = connection()
@@ -81,10 +82,7 @@ def one_start(program, title, click_info=False):
             dpy.next_event()
         drain()
         clicked = time.perf_counter()
-        xtest.fake_input(dpy, X.MotionNotify, x=-origin.x + INFO_BUTTON[0], y=-origin.y + INFO_BUTTON[1])
-        xtest.fake_input(dpy, X.ButtonPress, 1)
-        xtest.fake_input(dpy, X.ButtonRelease, 1)
-        dpy.sync()
+        Input(dpy).click(-origin.x + INFO_BUTTON[0], -origin.y + INFO_BUTTON[1])
         info = wait_mapped("Information") - clicked
     send_close(window)
     try:

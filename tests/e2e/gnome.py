@@ -181,6 +181,16 @@ def buttons(gnome, client):
     return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
 
 
+def check_frame(gnome, client, name, layout, wanted, picture):
+    """The buttons mutter's frame shows left and right of the window's title, once it is framed."""
+    wait_until(lambda: gnome.frame(client)[1] != client, f"mutter to frame {name}")
+    shown = buttons(gnome, client)
+    gnome.save(picture)
+    if shown != wanted:
+        raise Failure(f"under the layout {layout!r} {name}'s frame shows {shown[0]} buttons left "
+                      f"and {shown[1]} right of the title, not {wanted[0]} and {wanted[1]}")
+
+
 def check_actions(gnome, client, name, closable):
     """What mutter lets the user do with the window, read from the window's hints."""
     actions = gnome.atoms(client, "_NET_WM_ALLOWED_ACTIONS")
@@ -253,13 +263,8 @@ def play(program, gnome, layout):
     with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
         # Found on Xwayland: GNOME's session got the program through XWayland.
         main = gnome.find(TITLE)
-        wait_until(lambda: gnome.frame(main)[1] != main, "mutter to frame the main window")
         want_main, want_info = expected_buttons(layout)
-        shown = buttons(gnome, main)
-        gnome.save(f"main-{layout}.png")
-        if shown != want_main:
-            raise Failure(f"under the layout {layout!r} the main window's frame shows {shown[0]} buttons left "
-                          f"and {shown[1]} right of the title, not {want_main[0]} and {want_main[1]}")
+        check_frame(gnome, main, "the main window", layout, want_main, f"main-{layout}.png")
         check_actions(gnome, main, "the main window", closable=True)
         x, y, _, _ = gnome.placement(main)
         before = faces(gnome, main)
@@ -273,12 +278,7 @@ def play(program, gnome, layout):
         gnome.input.click(*at(x, y, middle(MAIN, "Info")))
         info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
-        wait_until(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
-        shown = buttons(gnome, info)
-        gnome.save(f"information-{layout}.png")
-        if shown != want_info:
-            raise Failure(f"under the layout {layout!r} the Information window's frame shows {shown[0]} buttons "
-                          f"left and {shown[1]} right of the title, not {want_info[0]} and {want_info[1]}")
+        check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
         check_actions(gnome, info, "the Information window", closable=False)
         ix, iy, _, _ = gnome.placement(info)
         # OK's face within its edge

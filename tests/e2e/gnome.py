@@ -15,7 +15,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import Xlib.error
 from Xlib import X
@@ -245,18 +244,18 @@ def quit(gnome, main, proc):
     nothing (the pointer is over Quit, the button never sees the press), so a
     click that ends nothing is made again, as a user would."""
     proc.stop_watching()
-    end = time.monotonic() + DEADLINE
-    while True:
+
+    def clicked_and_ended():
         try:
             x, y, _, _ = gnome.placement(main)
         except Xlib.error.XError:  # gone between two looks: it is ending
-            return proc.wait(timeout=DEADLINE)
+            return (proc.wait(timeout=DEADLINE),)
         gnome.input.click(*at(x, y, middle(MAIN, "Quit")))
         try:
-            return proc.wait(timeout=3)
+            return (proc.wait(timeout=3),)
         except subprocess.TimeoutExpired:
-            if time.monotonic() > end:
-                raise Failure(f"Quit did not end the program in {DEADLINE:.0f} s") from None
+            return None
+    return wait_until(clicked_and_ended, "Quit to end the program")[0]
 
 
 def play(program, gnome, layout):

@@ -15,34 +15,23 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
-from Xlib.ext import damage, xtest
+from Xlib import X
+from Xlib.ext import damage
 
-TITLE = "Morvek Dice Pool Generator"
-dpy = display.Display()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from layout import MAIN, middle  # noqa: E402
+from session import Input  # noqa: E402
+from xwin import TITLE, connection, send_close, title_of  # noqa: E402
+
+dpy = connection()
 root = dpy.screen().root
+
 root.change_attributes(event_mask=X.SubstructureNotifyMask)
 dpy.damage_query_version()
 DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
 # The middle of Info, in the window's own pixels at Qt's scale factor.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
-INFO_BUTTON = (round((24 + 37) * SCALE), round((256 + 12) * SCALE))
-
-
-def title_of(w):
-    try:
-        prop = w.get_full_property(dpy.get_atom("_NET_WM_NAME"), dpy.get_atom("UTF8_STRING"))
-        return prop.value.decode() if prop else w.get_wm_name()
-    except Exception:  # gone already
-        return None
-
-
-def send_close(w):
-    """What a window manager sends when the user closes a window."""
-    w.send_event(protocol.event.ClientMessage(
-        window=w, client_type=dpy.get_atom("WM_PROTOCOLS"),
-        data=(32, [dpy.get_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
-    dpy.sync()
+INFO_BUTTON = tuple(round(c * SCALE) for c in middle(MAIN, "Info"))
 
 
 def peak_rss_kib(pid):
@@ -93,10 +82,7 @@ def one_start(program, title, click_info=False):
             dpy.next_event()
         drain()
         clicked = time.perf_counter()
-        xtest.fake_input(dpy, X.MotionNotify, x=-origin.x + INFO_BUTTON[0], y=-origin.y + INFO_BUTTON[1])
-        xtest.fake_input(dpy, X.ButtonPress, 1)
-        xtest.fake_input(dpy, X.ButtonRelease, 1)
-        dpy.sync()
+        Input(dpy).click(-origin.x + INFO_BUTTON[0], -origin.y + INFO_BUTTON[1])
         info = wait_mapped("Information") - clicked
     send_close(window)
     try:

@@ -42,17 +42,12 @@ void Announce(QWidget* window, const QString& text) {
 
 #else
 
-// Before Qt 6.8 there is no announcement event, but a screen reader speaks a
-// notification the moment it appears. So the text becomes the name of a label
-// inside an empty 1x1 notification in the window, shown afresh for each
-// announcement: it paints nothing, takes no clicks and no focus, and the screen
-// does not change. Orca puts only a notification's labels on a braille
-// display, and reads the window line by line without the label, which has no size.
+// Before Qt 6.8, an empty notification that paints nothing, takes no clicks and
+// no focus, and is shown afresh for each announcement (tests/README.md, known faults).
 namespace {
 
 const QString kNoticeName = QStringLiteral("announcement");
-// Placed far above and left of the screen, where Orca's review of the window
-// leaves it out: once said, it is no line of the window.
+// Off the screen, where Orca's review of the window leaves it out.
 constexpr int kFarAway = 100000;
 
 class Notice : public QWidget {

@@ -35,12 +35,10 @@ private:
     // Every font change lays out all the items of the list again, so the
     // layout's family and height are applied together, when first polished.
     void ApplyFont();
-    // Before Qt 6.8 a screen reader reads the list's value with its focus
-    // but says nothing when it changes: a choice by key on the closed list is
-    // announced. One from the open list is read as the focus comes back.
+    // A choice by key is announced where Orca misses it (tests/README.md, known faults).
     void AnnounceValue();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Orca 43 shows the list's value from its text, told of each change.
+    // Orca 43 shows the value from the list's text (tests/README.md, known faults).
     void TellTextChanged(const QString& text);
     QString toldText_;
 #endif

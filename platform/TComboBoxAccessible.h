@@ -4,8 +4,7 @@
 
 class QComboBox;
 
-// Where Orca reads a list's value from besides its name: Orca 48 from an
-// attribute (Qt 6.8 and later), Orca 43 from the list's text.
+// Where Orca reads a list's value from besides its name (tests/README.md, known faults).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 using TComboBoxValueSource = QAccessibleAttributesInterface;
 #else
@@ -13,11 +12,7 @@ using TComboBoxValueSource = QAccessibleTextInterface;
 #endif
 
 // What a screen reader is told of a drop-down list: Qt's own interface, but
-// for how the value is read. On Linux a list is named by its value and
-// labelled by its label, as Qt's is. Orca 48 reads the value once more from
-// the open list's selected row, "Dice 9 combo box 9", unless the list gives its
-// value text as an attribute: it gives none, the name says it. Orca 43 shows
-// no value on a braille display unless the list has text: it has its value.
+// for how the value is read, so that it is read once (tests/README.md, known faults).
 class TComboBoxAccessible : public QAccessibleWidget, public TComboBoxValueSource {
 public:
     explicit TComboBoxAccessible(QComboBox* list);

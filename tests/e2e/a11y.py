@@ -4,16 +4,13 @@ import re
 import pyatspi
 from gi.repository import GLib
 
-from common import TITLE, Failure, fail, wait_until
+from common import TITLE, Failure, wait_until
 
 
 def wait_for(predicate, what):
     """Waits as common.wait_until does, through the errors of an accessible
-    that goes away while it is read; a timeout, or the program's death, fails the test."""
-    try:
-        return wait_until(predicate, what, interval=0.1, retry_on=(GLib.GError, LookupError))
-    except Failure as e:
-        fail(str(e))
+    that goes away while it is read."""
+    return wait_until(predicate, what, interval=0.1, retry_on=(GLib.GError, LookupError))
 
 
 def descendants(node):
@@ -63,5 +60,5 @@ def press(node):
     names = [action.getName(i) for i in range(action.nActions)]
     index = next((i for i, n in enumerate(names) if n in ("Press", "press", "click")), None)
     if index is None:
-        fail(f"{node.name!r} offers no press action, only {names}")
+        raise Failure(f"{node.name!r} offers no press action, only {names}")
     action.doAction(index)

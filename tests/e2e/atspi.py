@@ -7,39 +7,37 @@ import os
 import re
 import sys
 
-from a11y import FACE_WORDS, buttons, descendants, fail, faces, find_frame, press, wait_for
-from common import Program
+from a11y import FACE_WORDS, buttons, descendants, faces, find_frame, press, wait_for
+from common import Program, TestCase, run
 
 
-def main():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    with Program([sys.argv[1]], env=env) as proc:
-        frame = wait_for(find_frame, "the main window on the accessibility bus")
-        named = buttons(frame)
-        for name in ("Roll", "ReRoll Tens", "Quit", "Info"):
-            if name not in named:
-                fail(f"no button named {name!r}; buttons are {sorted(named)}")
+class Atspi(TestCase):
+    program = None
 
-        before = wait_for(lambda: len(faces(frame)) == 10 and faces(frame), "ten named faces")
-        if set(before.values()) != {"blank"}:
-            fail(f"faces before the first Roll are not blank: {before}")
+    def test_read_and_pressed_as_a_screen_reader_does(self):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        with Program([self.program], env=env) as proc:
+            frame = wait_for(find_frame, "the main window on the accessibility bus")
+            named = buttons(frame)
+            for name in ("Roll", "ReRoll Tens", "Quit", "Info"):
+                self.assertIn(name, named, f"no button named {name!r}; buttons are {sorted(named)}")
 
-        press(named["Roll"])
-        after = wait_for(lambda: "blank" not in faces(frame).values() and faces(frame), "faces after Roll")
-        if sorted(after) != list(range(1, 11)) or not set(after.values()) <= FACE_WORDS:
-            fail(f"the faces after Roll read {after}")
-        tally = [n.name for n in descendants(frame)
-                 if re.fullmatch(r"\d+ successes|1 success|No successes|Botch!", n.name or "")]
-        if len(tally) != 1:
-            fail(f"no one tally: {tally}")
-        print("faces read through AT-SPI:", ", ".join(after[s] for s in sorted(after)), "; tally:", tally[0])
+            before = wait_for(lambda: len(faces(frame)) == 10 and faces(frame), "ten named faces")
+            self.assertEqual(set(before.values()), {"blank"}, f"faces before the first Roll: {before}")
 
-        press(named["Quit"])
-        status = proc.end()
-        if status != 0:
-            fail(f"Quit through AT-SPI ended with status {status}")
-        print("PASS: AT-SPI")
+            press(named["Roll"])
+            after = wait_for(lambda: "blank" not in faces(frame).values() and faces(frame), "faces after Roll")
+            self.assertTrue(sorted(after) == list(range(1, 11)) and set(after.values()) <= FACE_WORDS,
+                            f"the faces after Roll read {after}")
+            tally = [n.name for n in descendants(frame)
+                     if re.fullmatch(r"\d+ successes|1 success|No successes|Botch!", n.name or "")]
+            self.assertEqual(len(tally), 1, f"no one tally: {tally}")
+            print("faces read through AT-SPI:", ", ".join(after[s] for s in sorted(after)), "; tally:", tally[0])
+
+            press(named["Quit"])
+            self.assertEqual(proc.end(), 0, "the status of Quit through AT-SPI")
 
 
 if __name__ == "__main__":
-    main()
+    Atspi.program = sys.argv[1]
+    sys.exit(run(Atspi))

@@ -1,12 +1,14 @@
 """What every end-to-end test shares: the windows' titles, the status that
-reports a skip, the program under test, and waiting with a deadline.
-Importing it connects to nothing."""
+reports a skip, the program under test, waiting with a deadline, and the one
+way a check fails (Failure, which unittest counts as a failure) and a file's
+checks are run. Importing it connects to nothing."""
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 TITLE = "Morvek Dice Pool Generator"
 INFO_TITLE = "Information"
@@ -107,6 +109,19 @@ def wait_until(predicate, what, timeout=DEADLINE, interval=0.05, retry_on=()):
         time.sleep(interval)
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
+class TestCase(unittest.TestCase):
+    """An end-to-end test's checks: a Failure, raised anywhere below a test,
+    and every assertion, count as that test failing."""
+    failureException = Failure
+    maxDiff = None
+
+
+def run(*cases):
+    """Runs every test_* method of the cases, in the order written, and
+    returns the status CTest reads: 0 when all held, 1 when any failed."""
+    suite = unittest.TestSuite()
+    for case in cases:
+        names = [name for name in vars(case) if name.startswith("test_")]
+        suite.addTests(case(name) for name in names)
+    result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1

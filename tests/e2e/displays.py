@@ -21,19 +21,15 @@ import sys
 import tempfile
 import time
 
-from common import DEADLINE
-
-
-class DisplayError(RuntimeError):
-    pass
+from common import DEADLINE, Failure
 
 
 def _deadline_passed(end, server, log_path, what):
     if server.poll() is not None:
         log = open(log_path, errors="replace").read() if log_path else ""
-        raise DisplayError(f"{what} ended with status {server.returncode} before it was ready\n{log}")
+        raise Failure(f"{what} ended with status {server.returncode} before it was ready\n{log}")
     if time.monotonic() > end:
-        raise DisplayError(f"{what} was not ready after {DEADLINE:.0f} s")
+        raise Failure(f"{what} was not ready after {DEADLINE:.0f} s")
 
 
 def _stop(server):
@@ -87,7 +83,7 @@ def xvfb(screen="1024x768x24"):
                 chunk = os.read(read_end, 64)
                 if not chunk:
                     _deadline_passed(end, server, log.name, "Xvfb")
-                    raise DisplayError("Xvfb closed its display pipe without a newline")
+                    raise Failure("Xvfb closed its display pipe without a newline")
                 written += chunk
         number = written.decode().strip()
         while not (_accepts(f"/tmp/.X11-unix/X{number}") or _accepts(abstract=f"/tmp/.X11-unix/X{number}")):
@@ -184,7 +180,7 @@ def main(argv):
             env = dict(os.environ, **extra)
             env.pop("DISPLAY", None)
             return subprocess.call(command, env=env)
-    except DisplayError as e:
+    except Failure as e:
         print("FAIL:", e, file=sys.stderr)
         return 1
 

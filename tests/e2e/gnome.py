@@ -15,15 +15,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import Xlib.error
 from Xlib import X
-from Xlib.ext import xtest
 
 import displays
-from common import DEADLINE, INFO_TITLE, SKIPPED, TITLE, Failure, Program, wait_until
-from xwin import press_keys
+import session
+from common import DEADLINE, INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
+from layout import INFORMATION, MAIN, button, middle
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
 
@@ -32,10 +31,8 @@ class Gnome:
     """mutter nested in a private Xvfb, its Xwayland, and the XTest input of the host."""
 
     def __init__(self, root, layout):
-        run = os.path.join(root, "run")
-        home = os.path.join(root, "home")
-        config = os.path.join(home, ".config")
-        os.mkdir(run, 0o700)
+        self.env = session.private_home(root, in_bus=True)
+        config = self.env["XDG_CONFIG_HOME"]
         # mutter reads the layout through GSettings; the GTK 4 frames of newer
         # mutters through GTK's settings.
         for path, text in ((f"{config}/glib-2.0/settings/keyfile",
@@ -44,15 +41,14 @@ class Gnome:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as f:
                 f.write(text)
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("QT_", "GTK_", "GDK_", "WAYLAND", "XDG_", "DISPLAY", "XAUTHORITY"))}
-        self.env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=run, GSETTINGS_BACKEND="keyfile")
+        self.env.update(GSETTINGS_BACKEND="keyfile")
 
     def __enter__(self):
         self._mutter = displays.mutter(self.env)
         nested = self._mutter.__enter__()
         self.log_path = nested.log_path
         self.host = displays.open_display(nested.host.name)
+        self.input = session.Input(self.host)
         self.session = nested.env
         os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]
         name = nested.env["DISPLAY"]
@@ -71,20 +67,9 @@ class Gnome:
         except Exception:
             return None
 
-    def windows(self):
-        stack = [self.x.screen().root]
-        while stack:
-            try:
-                children = stack.pop().query_tree().children
-            except Exception:  # gone while looked at
-                continue
-            for child in children:
-                yield child
-                stack.append(child)
-
     def clients(self, title):
         """The program's windows of that title (newer mutters give the frame the title too)."""
-        for w in self.windows():
+        for w in session.windows(self.x):
             try:
                 if w.get_wm_name() == title and "morvek-dice" in (w.get_wm_class() or ()):
                     yield w, w.get_attributes().map_state == X.IsViewable
@@ -117,22 +102,6 @@ class Gnome:
     def atoms(self, w, name):
         prop = w.get_full_property(self.x.get_atom(name), X.AnyPropertyType)
         return {self.x.get_atom_name(a).replace("_NET_WM_", "") for a in prop.value} if prop else set()
-
-    def pointer(self, x, y):
-        xtest.fake_input(self.host, X.MotionNotify, x=x, y=y)
-
-    def click(self, x, y, times=1):
-        self.pointer(x, y)
-        for _ in range(times):
-            self.button(X.ButtonPress)
-            self.button(X.ButtonRelease)
-
-    def button(self, kind):
-        xtest.fake_input(self.host, kind, 1)
-        self.host.sync()
-
-    def keys(self, *names):
-        press_keys(self.host, *names)
 
     def shot(self, x, y, width, height):
         """What the screen shows there, as rows of (r, g, b)."""
@@ -211,6 +180,16 @@ def buttons(gnome, client):
     return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
 
 
+def check_frame(gnome, client, name, layout, wanted, picture):
+    """The buttons mutter's frame shows left and right of the window's title, once it is framed."""
+    wait_until(lambda: gnome.frame(client)[1] != client, f"mutter to frame {name}")
+    shown = buttons(gnome, client)
+    gnome.save(picture)
+    if shown != wanted:
+        raise Failure(f"under the layout {layout!r} {name}'s frame shows {shown[0]} buttons left "
+                      f"and {shown[1]} right of the title, not {wanted[0]} and {wanted[1]}")
+
+
 def check_actions(gnome, client, name, closable):
     """What mutter lets the user do with the window, read from the window's hints."""
     actions = gnome.atoms(client, "_NET_WM_ALLOWED_ACTIONS")
@@ -227,8 +206,8 @@ def check_fixed(gnome, client, name, size, settle):
     if before[2:] != size:
         raise Failure(f"{name} is {before[2]}x{before[3]}, expected {size[0]}x{size[1]}")
     frame_geometry, _ = gnome.frame(client)
-    gnome.click(before[0] + before[2] // 2, frame_geometry.y + (before[1] - frame_geometry.y) // 2, times=2)
-    gnome.keys("Super_L", "Up")
+    gnome.input.click(before[0] + before[2] // 2, frame_geometry.y + (before[1] - frame_geometry.y) // 2, times=2)
+    gnome.input.press("Super_L", "Up")
     settle()
     after = gnome.placement(client)
     grown = gnome.atoms(client, "_NET_WM_STATE") & {"STATE_MAXIMIZED_VERT", "STATE_MAXIMIZED_HORZ",
@@ -254,68 +233,65 @@ def expected_buttons(layout):
     return (0, 1 + minimise), (0, minimise)
 
 
+def at(x, y, place):
+    """A place in a window whose top-left corner is at x, y on the screen."""
+    return x + place[0], y + place[1]
+
+
 def quit(gnome, main, proc):
     """Clicks Quit and returns the program's exit status. mutter 48 now and
     then hands the first click on a window it has only just shown again to
     nothing (the pointer is over Quit, the button never sees the press), so a
     click that ends nothing is made again, as a user would."""
     proc.stop_watching()
-    end = time.monotonic() + DEADLINE
-    while True:
+
+    def clicked_and_ended():
         try:
             x, y, _, _ = gnome.placement(main)
         except Xlib.error.XError:  # gone between two looks: it is ending
-            return proc.wait(timeout=DEADLINE)
-        gnome.click(x + 368 + 40, y + 256 + 12)
+            return (proc.wait(timeout=DEADLINE),)
+        gnome.input.click(*at(x, y, middle(MAIN, "Quit")))
         try:
-            return proc.wait(timeout=3)
+            return (proc.wait(timeout=3),)
         except subprocess.TimeoutExpired:
-            if time.monotonic() > end:
-                raise Failure(f"Quit did not end the program in {DEADLINE:.0f} s") from None
+            return None
+    return wait_until(clicked_and_ended, "Quit to end the program")[0]
 
 
 def play(program, gnome, layout):
     with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
         # Found on Xwayland: GNOME's session got the program through XWayland.
         main = gnome.find(TITLE)
-        wait_until(lambda: gnome.frame(main)[1] != main, "mutter to frame the main window")
         want_main, want_info = expected_buttons(layout)
-        shown = buttons(gnome, main)
-        gnome.save(f"main-{layout}.png")
-        if shown != want_main:
-            raise Failure(f"under the layout {layout!r} the main window's frame shows {shown[0]} buttons left "
-                          f"and {shown[1]} right of the title, not {want_main[0]} and {want_main[1]}")
+        check_frame(gnome, main, "the main window", layout, want_main, f"main-{layout}.png")
         check_actions(gnome, main, "the main window", closable=True)
         x, y, _, _ = gnome.placement(main)
         before = faces(gnome, main)
 
         def rolled():
-            gnome.click(x + 352 + 56, y + 120 + 12)  # Roll
+            gnome.input.click(*at(x, y, middle(MAIN, "Roll")))
             wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
 
         check_fixed(gnome, main, "the main window", (473, 297), rolled)
 
-        gnome.click(x + 24 + 37, y + 256 + 12)  # Info
+        gnome.input.click(*at(x, y, middle(MAIN, "Info")))
         info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
-        wait_until(lambda: gnome.frame(info)[1] != info, "mutter to frame the Information window")
-        shown = buttons(gnome, info)
-        gnome.save(f"information-{layout}.png")
-        if shown != want_info:
-            raise Failure(f"under the layout {layout!r} the Information window's frame shows {shown[0]} buttons "
-                          f"left and {shown[1]} right of the title, not {want_info[0]} and {want_info[1]}")
+        check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
         check_actions(gnome, info, "the Information window", closable=False)
         ix, iy, _, _ = gnome.placement(info)
-        ok = (ix + 120, iy + 416, 74, 24)
+        # OK's face within its edge
+        ok_x, ok_y, ok_width, ok_height = button(INFORMATION, "OK")
+        ok = (ix + ok_x, iy + ok_y, ok_width - 1, ok_height - 1)
         ok_before = gnome.shot(*ok)
 
         def pressed():
-            gnome.pointer(ok[0] + 37, ok[1] + 12)
-            gnome.button(X.ButtonPress)
+            gnome.input.pointer(*at(ix, iy, middle(INFORMATION, "OK")))
+            gnome.input.button(X.ButtonPress)
             wait_until(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
 
         check_fixed(gnome, info, "the Information window", (322, 448), pressed)
-        gnome.button(X.ButtonRelease)  # OK
+        gnome.input.button(X.ButtonRelease)  # OK
         gnome.find(TITLE)
         gnome.hidden(INFO_TITLE)
         status = quit(gnome, main, proc)
@@ -335,33 +311,36 @@ def native_when_asked(program, gnome):
             raise Failure("with QT_QPA_PLATFORM=wayland the program still made an X11 window")
 
 
-def in_session(program):
-    for layout in LAYOUTS:
-        with tempfile.TemporaryDirectory(prefix="morvek-gnome-") as root, Gnome(root, layout) as gnome:
-            try:
-                play(program, gnome, layout)
-                if layout == LAYOUTS[0]:
-                    native_when_asked(program, gnome)
-            except Failure as e:
-                gnome.save(f"failed-{layout}.png")
-                print(f"FAIL: {e}\n--- mutter's log:\n{open(gnome.log_path).read()[-3000:]}")
-                return 1
-        print(f"ok: {layout}")
-    print("PASS: GNOME's frame and the fixed windows, under both button layouts")
-    return 0
+class OnGnome(TestCase):
+    program = None
+
+    def test_layouts(self):
+        """Each button layout in a session of its own; a failure keeps what
+        the screen showed and the end of mutter's log."""
+        for layout in LAYOUTS:
+            with self.subTest(layout=layout), tempfile.TemporaryDirectory(prefix="morvek-gnome-") as root, \
+                    Gnome(root, layout) as gnome:
+                try:
+                    play(self.program, gnome, layout)
+                    if layout == LAYOUTS[0]:
+                        native_when_asked(self.program, gnome)
+                except Failure as e:
+                    gnome.save(f"failed-{layout}.png")
+                    raise Failure(f"{e}\n--- mutter's log:\n{open(gnome.log_path).read()[-3000:]}") from None
 
 
 def main(argv):
-    if len(argv) == 2 and argv[0] == "--in-session":
-        return in_session(argv[1])
+    inside = session.in_session(argv)
+    if inside is not None:
+        OnGnome.program = inside[0]
+        return run(OnGnome)
     if len(argv) != 1:
         sys.exit(__doc__)
     missing = [tool for tool in ("mutter", "Xwayland", "Xvfb", "dbus-run-session") if not shutil.which(tool)]
     if missing:
         print("SKIP: not installed:", ", ".join(missing))
         return SKIPPED
-    return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                            "--in-session", os.path.abspath(argv[0])])
+    return session.in_private_bus(__file__, os.path.abspath(argv[0]))
 
 
 if __name__ == "__main__":

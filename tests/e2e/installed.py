@@ -9,45 +9,58 @@ import configparser
 import os
 import sys
 
-from xwin import click, fail, property_values, send_close, start, wait_exit
+from common import TestCase, run
+from layout import MAIN, middle
+from xwin import click, property_values, send_close, start
 
 
-def main():
-    program, desktop_file = sys.argv[1], sys.argv[2]
-    entry = configparser.ConfigParser(interpolation=None)
-    entry.optionxform = str
-    entry.read(desktop_file)
-    wm_class_wanted = entry["Desktop Entry"]["StartupWMClass"]
+def icon_sizes(win):
+    icon = property_values(win, "_NET_WM_ICON") or []
+    sizes, i = [], 0
+    while i + 2 <= len(icon):
+        w, h = icon[i], icon[i + 1]
+        sizes.append((w, h))
+        i += 2 + w * h
+    return sizes
 
-    for scale, largest in ((1, 64), (2, 128)):
-        proc, win = start(program, env=dict(os.environ, QT_SCALE_FACTOR=str(scale)))
-        wm_class = win.get_wm_class()
-        if not wm_class or wm_class_wanted not in wm_class:
-            fail(f"WM_CLASS {wm_class} does not match the entry's {wm_class_wanted!r}")
 
-        icon = property_values(win, "_NET_WM_ICON")
-        if not icon:
-            fail("the window has no _NET_WM_ICON")
-        sizes, i = [], 0
-        while i + 2 <= len(icon):
-            w, h = icon[i], icon[i + 1]
-            sizes.append((w, h))
-            i += 2 + w * h
-        # Qt gives each size in the screen's pixels: the face is 29 pixels at 1x.
-        face = 29 * scale
-        if (face, face) not in sizes or max(sizes)[0] != largest:
-            fail(f"at scale {scale} the icon sizes {sizes} lack the {face}-pixel face or reach not {largest} pixels")
+class Installed(TestCase):
+    program = desktop_file = None
 
-        # At 1x by Quit; larger, the window reaches past Xvfb's screen: closed as a desktop does.
-        if scale == 1:
-            click(win, 368 + 40, 256 + 12)  # Quit
-        else:
+    def test_window_matches_the_menu_entry(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(self.desktop_file)
+        wm_class_wanted = entry["Desktop Entry"]["StartupWMClass"]
+
+        proc, win = start(self.program)
+        with proc:
+            wm_class = win.get_wm_class()
+            self.assertTrue(wm_class and wm_class_wanted in wm_class,
+                            f"WM_CLASS {wm_class} does not match the entry's {wm_class_wanted!r}")
+            # The face, and the theme sizes up to those window lists draw.
+            sizes = icon_sizes(win)
+            self.assertTrue((29, 29) in sizes and sizes and max(sizes)[0] == 64,
+                            f"icon sizes {sizes} lack the 29-pixel face or end other than at 64 pixels")
+
+            click(win, *middle(MAIN, "Quit"))
+            self.assertEqual(proc.end(), 0, "Quit's status")
+        print(f"installed program, WM_CLASS {wm_class}, icon sizes {sizes}")
+
+    def test_dense_screen_gets_the_larger_icons(self):
+        # Qt gives each size in the screen's pixels: the face is 58 at 2x, and
+        # 128 pixels come only from the installed finer renderings.
+        proc, win = start(self.program, env=dict(os.environ, QT_SCALE_FACTOR="2"))
+        with proc:
+            sizes = icon_sizes(win)
+            self.assertTrue((58, 58) in sizes and sizes and max(sizes)[0] == 128,
+                            f"at twice the density the icon sizes {sizes} lack the face or 128 pixels")
+            # The window reaches past Xvfb's screen: closed as a desktop does.
             send_close(win)
-        status = wait_exit(proc)
-        if status != 0:
-            fail(f"the program ended with status {status}")
-        print(f"PASS: installed program at scale {scale}, WM_CLASS {wm_class}, icon sizes {sizes}")
+            self.assertEqual(proc.end(), 0, "closing's status")
+        print(f"installed program at twice the density, icon sizes {sizes}")
 
 
 if __name__ == "__main__":
-    main()
+    Installed.program, Installed.desktop_file = sys.argv[1], sys.argv[2]
+    sys.exit(run(Installed))

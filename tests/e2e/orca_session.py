@@ -1,28 +1,26 @@
 """The desktop a screen reader test runs in, and what Orca makes of it.
 
-A run gets its own home, runtime and configuration folders, a private D-Bus
-session, its own X display (displays.py), a window manager (openbox, or
+A run gets its own home, runtime and configuration folders and a private D-Bus
+session (session.py), its own X display (displays.py), a window manager (openbox, or
 GNOME's mutter nested on it), the accessibility bus, and speech-dispatcher with
 espeak-ng writing to a null audio device. Orca writes its debug log to a
 pseudo-terminal, so every utterance and every line it sends to a braille
 display is read the moment Orca makes it."""
 import contextlib
-import ctypes
 import datetime
 import os
 import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import termios
 import threading
 import time
 
-from common import DEADLINE, KEY_HOLD, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
+import session
+from common import DEADLINE, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
 from displays import mutter, open_display, xvfb
-from xwin import press_keys
 
 
 # ---------------------------------------------------------------- Orca's log
@@ -129,10 +127,6 @@ class OrcaLog:
 
 # ---------------------------------------------------------------- processes
 
-def die_with_parent():
-    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
-
 class Processes:
     """Everything this run starts, each in its own process group, stopped in reverse."""
 
@@ -146,7 +140,7 @@ class Processes:
         start = Program if under_test else subprocess.Popen
         extra = {"log": log} if under_test else {}
         proc = start(argv, env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                     start_new_session=True, preexec_fn=die_with_parent, **extra)
+                     start_new_session=True, preexec_fn=session.die_with_parent, **extra)
         self._started.append((name, proc))
         return proc
 
@@ -169,15 +163,8 @@ class Processes:
 def private_home(root):
     """A home of its own: Orca's, speech-dispatcher's and dconf's settings all
     live below it, and the D-Bus session that starts next inherits it."""
-    home = os.path.join(root, "home")
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("DBUS_", "AT_SPI", "XDG_", "QT_", "GTK_", "WAYLAND", "DISPLAY", "SPEECHD"))
-           and k not in ("GSETTINGS_BACKEND", "NO_AT_BRIDGE", "LANGUAGE", "LD_PRELOAD", "FAKETIME")}
-    env.update(HOME=home, XDG_RUNTIME_DIR=os.path.join(root, "run"), XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    for key in ("XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
-        os.makedirs(env[key], mode=0o700, exist_ok=True)
+    env = session.private_home(root)
+    home = env["HOME"]
 
     # speech-dispatcher: the system's configuration, with espeak-ng as the
     # default voice and libao's null device as the sound card.
@@ -232,15 +219,9 @@ class Desktop:
             raise Failure("the accessibility setting does not reach other processes (is dconf-gsettings-backend "
                           f"installed?): {got.stdout.strip()} {got.stderr.strip()}")
 
-        self.procs.start("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                         self.env)
-        # Found by its name on the session bus (asking it by name would start another).
-        def bus_named():
-            asked = self.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-                              "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
-                              "org.a11y.Bus"])
-            return asked.stdout.strip() == "(true,)"
-        wait_until(bus_named, "the accessibility bus", START_DEADLINE)
+        session.start_accessibility_bus(self.procs.start, self.env)
+        wait_until(lambda: session.accessibility_bus_named(self.env, DEADLINE), "the accessibility bus",
+                   START_DEADLINE)
 
         # speech-dispatcher in the foreground, so this run owns it and stops it.
         socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
@@ -285,15 +266,9 @@ class Desktop:
             self.orca_log.close()
 
 
-class Keyboard:
-    """Keys pressed through XTest, as the user's keyboard would."""
-
-    def __init__(self, display_name):
-        self.dpy = open_display(display_name)
-
-    def press(self, *names, hold=KEY_HOLD):
-        """Presses the keys in order, holds them, and releases them in reverse; returns when."""
-        return press_keys(self.dpy, *names, hold=hold)
+def keyboard(display_name):
+    """The keys, through XTest on a connection of their own, as the user's keyboard would."""
+    return session.Input(open_display(display_name))
 
 
 def frozen_clock_env(env, seconds):
@@ -312,10 +287,11 @@ def frozen_clock_env(env, seconds):
 
 def run(story, argv, script):
     """Runs story(desktop, program) in a desktop of its own, as `script
-    [--gnome] PROGRAM` asks; story returns its failures and its figures.
+    [--gnome] PROGRAM` asks; story returns its status and its figures.
     The script runs itself again inside a private D-Bus session."""
-    if len(argv) == 4 and argv[0] == "--in-session":
-        return _in_session(story, argv[1], argv[2], argv[3] == "gnome")
+    inside = session.in_session(argv)
+    if inside is not None and len(inside) == 3:
+        return _in_session(story, inside[0], inside[1], inside[2] == "gnome")
     if os.environ.get("MORVEK_SKIP_SCREEN_READER") == "1":
         # Set under qemu-user, where Orca answers a key after D-Bus's 25 s
         # timeout, so the keys reach the program out of step with the story.
@@ -329,10 +305,7 @@ def run(story, argv, script):
     status = None
     try:
         env = private_home(root)
-        session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(script),
-                                    "--in-session", program, root, "gnome" if gnome else "openbox"],
-                                   env=env, preexec_fn=die_with_parent)
-        status = session.wait()
+        status = session.in_private_bus(script, program, root, "gnome" if gnome else "openbox", env=env)
     finally:
         if status == 0 and not os.environ.get("MORVEK_KEEP_LOGS"):
             shutil.rmtree(root, ignore_errors=True)
@@ -342,7 +315,7 @@ def run(story, argv, script):
 
 
 def _in_session(story, program, root, gnome):
-    die_with_parent()
+    session.die_with_parent()
     with contextlib.ExitStack() as stack:
         if gnome:
             nested = stack.enter_context(mutter(dict(os.environ)))
@@ -353,13 +326,9 @@ def _in_session(story, program, root, gnome):
             desktop = Desktop(root, dict(os.environ, DISPLAY=x.name), x.name)
         try:
             desktop.start()
-            failures, figures = story(desktop, program)
+            status, figures = story(desktop, program)
         finally:
             desktop.stop()
     for what, seconds in figures.items():
         print(f"timing: {what}: {seconds * 1000:.0f} ms")
-    if failures:
-        print(f"FAIL: {len(failures)} checks failed: {failures}")
-        return 1
-    print("PASS: heard through Orca" + (" on GNOME" if gnome else ""))
-    return 0
+    return status

@@ -7,6 +7,8 @@ at the first Roll or ReRoll Tens, and drawn on from there.
 Run as a program, it checks itself against the rules' own worked cases."""
 import sys
 
+from common import TestCase, run
+
 SLOTS = 10
 
 
@@ -127,31 +129,28 @@ SECONDS = [
 ]
 
 
-def check():
-    failures = []
-    first = clock_faces(1)
-    if [next(first) for _ in range(6)] != [6, 0, 2, 0, 6, 7]:
-        failures.append("the worked sequence after Seed(1)")
-    for name, difficulty, faces, rerolls, tallies in CASES:
-        draws = faces + [f for new in rerolls for f in new]
-        pool = Pool(lambda d=draws: iter(d), dice=len(faces), difficulty=difficulty)
-        got = [pool.roll().tally] + [pool.reroll_tens().tally for _ in rerolls]
-        if got != tallies:
-            failures.append(f"{name}: tallies {got}, expected {tallies}")
-    for seconds, faces, tally, rerolled, after in SECONDS:
-        pool = Pool.at(seconds).roll()
-        got = (pool.shown(), pool.tally)
-        pool.reroll_tens()
-        got += (pool.shown(), pool.tally)
-        if got != (faces, tally, rerolled, after):
-            failures.append(f"second {seconds}: {got}, expected {(faces, tally, rerolled, after)}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        return 1
-    print(f"PASS: the rules' {len(CASES)} cases, the worked sequence and {len(SECONDS)} clock seconds")
-    return 0
+class Rules(TestCase):
+    def test_worked_sequence_after_seed_1(self):
+        first = clock_faces(1)
+        self.assertEqual([next(first) for _ in range(6)], [6, 0, 2, 0, 6, 7])
+
+    def test_cases(self):
+        for name, difficulty, faces, rerolls, tallies in CASES:
+            with self.subTest(name):
+                draws = faces + [f for new in rerolls for f in new]
+                pool = Pool(lambda d=draws: iter(d), dice=len(faces), difficulty=difficulty)
+                got = [pool.roll().tally] + [pool.reroll_tens().tally for _ in rerolls]
+                self.assertEqual(got, tallies, "the tallies")
+
+    def test_clock_seconds(self):
+        for seconds, faces, tally, rerolled, after in SECONDS:
+            with self.subTest(seconds=seconds):
+                pool = Pool.at(seconds).roll()
+                got = (pool.shown(), pool.tally)
+                pool.reroll_tens()
+                got += (pool.shown(), pool.tally)
+                self.assertEqual(got, (faces, tally, rerolled, after))
 
 
 if __name__ == "__main__":
-    sys.exit(check())
+    sys.exit(run(Rules))

@@ -18,9 +18,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from common import TITLE, Failure  # noqa: E402
+from common import TITLE, Failure, TestCase  # noqa: E402
 from common import DEADLINE, KEY_HOLD, QUICK_KEY_HOLD, START_DEADLINE  # noqa: E402
-from orca_session import Keyboard, frozen_clock_env, run  # noqa: E402
+from common import run as run_tests  # noqa: E402
+from orca_session import frozen_clock_env, keyboard, run  # noqa: E402
 from rules import Pool, face_word, tally_words  # noqa: E402
 
 CREDITS = ["Morvek Dice Pool Generator", "Analysis, Development and Testing", "By Ostrelin (Right)",
@@ -45,7 +46,7 @@ LIST_STEPS = [
     ("Difficulty", ["Down"], "9"),
 ]
 
-# What Qt itself writes on standard error under Orca, not the program:
+# What Qt itself writes on standard error under Orca, not the program (tests/README.md, known faults):
 STDERR_FROM_QT = [
     # Qt 6.8's bridge, told of an event kind Orca subscribes to that it does not know.
     re.compile(r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"'),
@@ -85,24 +86,26 @@ def count_word(word, text):
     return len(re.findall(r"(?<!\w)" + re.escape(word) + r"(?!\w)", text, re.IGNORECASE))
 
 
-class Scenario:
-    def __init__(self, desktop, program):
-        self.desktop = desktop
-        self.log = desktop.orca_log
-        self.program = program
-        self.keys = Keyboard(desktop.keyboard_display)
-        self.failures = []
-        self.figures = {}
+class ScreenReader(TestCase):
+    """One story, told in order: each of its checks is a subtest, which fails
+    alone and lets the story go on."""
+    desktop = program = None
+    figures = {}
+
+    def setUp(self):
+        self.log = self.desktop.orca_log
+        self.keys = keyboard(self.desktop.keyboard_display)
         self.list_latencies = []
 
     def check(self, what, step):
-        """Runs one check; a failed one is reported and the run goes on."""
-        try:
-            step()
+        """Runs one check; a failed one is reported at once, and the run goes on."""
+        with self.subTest(what):
+            try:
+                step()
+            except Failure as e:
+                print(f"FAIL: {what}: {e}")
+                raise
             print("ok:", what)
-        except Failure as e:
-            self.failures.append(what)
-            print(f"FAIL: {what}: {e}")
 
     def key(self, *names, seen=None, hold=KEY_HOLD):
         """Presses keys together; returns when, once Orca has handled them all
@@ -121,7 +124,7 @@ class Scenario:
         return self.log.wait_for(predicate, what, since, timeout, alive=lambda: self.proc.poll() is None,
                                  kind="braille")
 
-    def run(self):
+    def test_story(self):
         seconds = pick_second()
         pool = Pool.at(seconds).roll()
         rolled = (pool.shown(), pool.tally)
@@ -145,7 +148,6 @@ class Scenario:
         self.check("the program writes nothing of its own on standard error", self._quiet)
         if self.list_latencies:
             self.figures["a list's change to its spoken value (median)"] = statistics.median(self.list_latencies)
-        return self.failures, self.figures
 
     def tab_to(self, name, timing=None):
         pressed = self.key("Tab")
@@ -335,5 +337,10 @@ class Scenario:
             raise Failure(f"it wrote {ours}")
 
 
+def story(desktop, program):
+    ScreenReader.desktop, ScreenReader.program = desktop, program
+    return run_tests(ScreenReader), ScreenReader.figures
+
+
 if __name__ == "__main__":
-    sys.exit(run(lambda desktop, program: Scenario(desktop, program).run(), sys.argv[1:], __file__))
+    sys.exit(run(story, sys.argv[1:], __file__))

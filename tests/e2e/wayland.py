@@ -10,48 +10,49 @@ import os
 import re
 import sys
 
-from a11y import FACE_WORDS, buttons, fail, faces, find_frame, press, showing, wait_for
-from common import Program
+from a11y import FACE_WORDS, buttons, faces, find_frame, press, showing, wait_for
+from common import Program, TestCase, run
 
 
-def main():
-    program, desktop_file = sys.argv[1], sys.argv[2]
-    app_id_wanted = os.path.basename(desktop_file).removesuffix(".desktop")
-    env = dict(os.environ, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("DISPLAY", None)
-    with Program([program], env=env) as proc:
-        main_frame = wait_for(lambda: (f := find_frame()) and showing(f) and f, "the main window, showing")
-        named = buttons(main_frame)
-        press(named["Roll"])
-        rolled = wait_for(lambda: "blank" not in faces(main_frame).values() and faces(main_frame),
-                          "faces after Roll")
-        if sorted(rolled) != list(range(1, 11)) or not set(rolled.values()) <= FACE_WORDS:
-            fail(f"the faces after Roll read {rolled}")
+class Wayland(TestCase):
+    program = desktop_file = None
 
-        press(named["Info"])
-        info = wait_for(lambda: (f := find_frame("Information")) and showing(f) and f, "Information, showing")
-        wait_for(lambda: not showing(main_frame), "the main window to hide")
-        press(buttons(info)["OK"])
-        wait_for(lambda: showing(main_frame), "the main window back")
-        wait_for(lambda: not showing(info), "Information to hide")
-        if faces(main_frame) != rolled:
-            fail("Info and OK changed the faces")
+    def test_native_window_app_id_and_quiet(self):
+        app_id_wanted = os.path.basename(self.desktop_file).removesuffix(".desktop")
+        env = dict(os.environ, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("DISPLAY", None)
+        with Program([self.program], env=env) as proc:
+            main_frame = wait_for(lambda: (f := find_frame()) and showing(f) and f, "the main window, showing")
+            named = buttons(main_frame)
+            press(named["Roll"])
+            rolled = wait_for(lambda: "blank" not in faces(main_frame).values() and faces(main_frame),
+                              "faces after Roll")
+            self.assertTrue(sorted(rolled) == list(range(1, 11)) and set(rolled.values()) <= FACE_WORDS,
+                            f"the faces after Roll read {rolled}")
 
-        press(named["Quit"])
-        status = proc.end()
-        trace = proc.error_output().splitlines()
+            press(named["Info"])
+            info = wait_for(lambda: (f := find_frame("Information")) and showing(f) and f, "Information, showing")
+            wait_for(lambda: not showing(main_frame), "the main window to hide")
+            press(buttons(info)["OK"])
+            wait_for(lambda: showing(main_frame), "the main window back")
+            wait_for(lambda: not showing(info), "Information to hide")
+            self.assertEqual(faces(main_frame), rolled, "Info and OK changed the faces")
 
-    if status != 0:
-        fail(f"Quit ended with status {status}")
-    protocol = re.compile(r"^\[\s*\d+\.\d+\]|^\s+presentation clock")
-    app_ids = [m.group(1) for line in trace if (m := re.search(r'set_app_id\("([^"]*)"\)', line))]
-    if not app_ids or set(app_ids) != {app_id_wanted}:
-        fail(f"app ids given to the compositor: {app_ids}, wanted {app_id_wanted!r}")
-    others = [line for line in trace if not protocol.match(line)]
-    if others:
-        fail(f"unexpected output on standard error: {others}")
-    print(f"PASS: native Wayland, app id {app_id_wanted}, faces {', '.join(rolled[s] for s in sorted(rolled))}")
+            press(named["Quit"])
+            status = proc.end()
+            trace = proc.error_output().splitlines()
+
+        self.assertEqual(status, 0, "Quit's status")
+        protocol = re.compile(r"^\[\s*\d+\.\d+\]|^\s+presentation clock")
+        app_ids = [m.group(1) for line in trace if (m := re.search(r'set_app_id\("([^"]*)"\)', line))]
+        self.assertTrue(app_ids and set(app_ids) == {app_id_wanted},
+                        f"app ids given to the compositor: {app_ids}, wanted {app_id_wanted!r}")
+        others = [line for line in trace if not protocol.match(line)]
+        self.assertEqual(others, [], "unexpected output on standard error")
+        print(f"native Wayland, app id {app_id_wanted}, faces {', '.join(rolled[s] for s in sorted(rolled))}")
 
 
 if __name__ == "__main__":
-    main()
+    Wayland.program, Wayland.desktop_file = sys.argv[1], sys.argv[2]
+    sys.exit(run(Wayland))

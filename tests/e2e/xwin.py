@@ -1,10 +1,8 @@
 """Finding, reading and clicking the program's X11 windows from outside, as a user would."""
-import time
+from Xlib import X, display, protocol
 
-from Xlib import XK, X, display, protocol
-from Xlib.ext import xtest
-
-from common import KEY_HOLD, TITLE, Failure, Program, fail, wait_until
+import session
+from common import TITLE, Program, wait_until
 
 _dpy = None
 
@@ -17,16 +15,6 @@ def connection():
     return _dpy
 
 
-def windows():
-    """Every window below the root, depth first."""
-    stack = [connection().screen().root]
-    while stack:
-        w = stack.pop()
-        for child in w.query_tree().children:
-            yield child
-            stack.append(child)
-
-
 def title_of(w):
     dpy = connection()
     try:
@@ -36,21 +24,13 @@ def title_of(w):
         return None
 
 
-def wait_for(predicate, what):
-    """Waits as common.wait_until does; a timeout, or the program's death, fails the test."""
-    try:
-        return wait_until(predicate, what)
-    except Failure as e:
-        fail(str(e))
-
-
 def find(title, mapped=True):
     def look():
-        for w in windows():
+        for w in session.windows(connection()):
             if title_of(w) == title and (w.get_attributes().map_state == X.IsViewable) == mapped:
                 return w
         return None
-    return wait_for(look, f"{'mapped' if mapped else 'unmapped'} window {title!r}")
+    return wait_until(look, f"{'mapped' if mapped else 'unmapped'} window {title!r}")
 
 
 def has_focus(w):
@@ -66,7 +46,7 @@ def has_focus(w):
 
 
 def wait_focus(w, what):
-    wait_for(lambda: has_focus(w), f"the keyboard focus on {what}")
+    wait_until(lambda: has_focus(w), f"the keyboard focus on {what}")
 
 
 def origin(w):
@@ -75,40 +55,14 @@ def origin(w):
 
 
 def click(w, x, y):
-    dpy = connection()
+    """Clicks at x, y in the window."""
     ox, oy = origin(w)
-    xtest.fake_input(dpy, X.MotionNotify, x=ox + x, y=oy + y)
-    xtest.fake_input(dpy, X.ButtonPress, 1)
-    xtest.fake_input(dpy, X.ButtonRelease, 1)
-    dpy.sync()
-
-
-def press_keys(dpy, *names, hold=KEY_HOLD):
-    """Presses keys by their keysym names in order, on that display, holds
-    them as a person does, and releases them in reverse; returns when pressed."""
-    codes = []
-    for name in names:
-        code = dpy.keysym_to_keycode(XK.string_to_keysym(name))
-        if not code:
-            raise Failure(f"no key for {name}")
-        codes.append(code)
-    when = time.time()
-    for code in codes:
-        xtest.fake_input(dpy, X.KeyPress, code)
-    dpy.sync()
-    time.sleep(hold)
-    for code in reversed(codes):
-        xtest.fake_input(dpy, X.KeyRelease, code)
-    dpy.sync()
-    return when
+    session.Input(connection()).click(ox + x, oy + y)
 
 
 def key(name):
     """Presses and releases one key where the keyboard focus is."""
-    try:
-        press_keys(connection(), name)
-    except Failure as e:
-        fail(str(e))
+    session.Input(connection()).press(name)
 
 
 def pixels(w, x, y, width, height):
@@ -119,13 +73,6 @@ def start(program, *args, **popen):
     proc = Program([program, *args], **popen)
     main = find(TITLE)
     return proc, main
-
-
-def wait_exit(proc):
-    try:
-        return proc.end()
-    except Failure as e:
-        fail(str(e))
 
 
 def property_values(w, name, kind=None):

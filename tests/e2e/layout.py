@@ -1,0 +1,30 @@
+"""Where the windows' buttons are, read from the layouts the program is built
+from (resources/Form1.ui, Form3.ui), so that no test writes a place again."""
+import functools
+import os
+import xml.etree.ElementTree as ET
+
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
+MAIN, INFORMATION = "Form1.ui", "Form3.ui"
+
+
+@functools.cache
+def _buttons(form):
+    places = {}
+    for widget in ET.parse(os.path.join(RESOURCES, form)).iter("widget"):
+        rect = widget.find("property[@name='geometry']/rect")
+        caption = widget.find("property[@name='text']/string")
+        if widget.get("class") == "TButton" and rect is not None and caption is not None:
+            places[caption.text] = tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+    return places
+
+
+def button(form, caption):
+    """The button's place in its window: x, y, width and height, in Qt's pixels."""
+    return _buttons(form)[caption]
+
+
+def middle(form, caption):
+    """The middle of the button, where a person clicks it."""
+    x, y, width, height = button(form, caption)
+    return x + width // 2, y + height // 2

@@ -33,4 +33,7 @@ for scale in 1 2; do
     echo "start-up at QT_SCALE_FACTOR=$scale"
     QT_SCALE_FACTOR=$scale /usr/bin/python3 tests/e2e/displays.py x11 -- /usr/bin/python3 bench/startup.py \
         "${STARTUP_ROUNDS:-25}" "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice $release_program
+    # The same start counted in instructions, which the machine's load does not change.
+    QT_SCALE_FACTOR=$scale /usr/bin/python3 tests/e2e/displays.py x11 -- /usr/bin/python3 bench/startup_instructions.py \
+        "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice $release_program
 done

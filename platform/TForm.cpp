@@ -17,7 +17,12 @@ void TForm::Hide() { hide(); }
 void TForm::setScreenPosition(const QPoint& position) { move(position); }
 
 void TForm::setCloseBox(bool closeBox) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A normal window that may be minimised, not a dialog: some desktops draw
+    // minimise on every frame (KDE, mutter's X11 frames under a layout that
+    // names it), and there it must work, and the window must come back from
+    // the task list. Never maximise: the size is fixed.
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
     if (closeBox) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     setWindowFlags(flags);
 }

@@ -4,7 +4,7 @@
 
 using TObject = QObject;
 
-// A fixed-size top-level window with a dialog frame. It is not a QDialog:
+// A fixed-size top-level window, minimisable, with a close box or none. It is not a QDialog:
 // that would close on Escape and let buttons take Enter from a focused list.
 class TForm : public QWidget {
     Q_OBJECT

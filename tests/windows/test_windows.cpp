@@ -107,6 +107,8 @@ private slots:
     void information_window_close_request_acts_as_ok();
     void windows_never_grow_data();
     void windows_never_grow();
+    void windows_minimise_and_come_back_data();
+    void windows_minimise_and_come_back();
 
     void handler_exception_shows_box_and_loop_goes_on();
     void abort_shows_nothing();
@@ -136,7 +138,10 @@ void TestWindows::main_window_on_first_show() {
     QCOMPARE(Form1->size(), QSize(473, 297));
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(Form1->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(Form1->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Minimise works where a desktop draws it; maximise is never offered.
+    QCOMPARE(Form1->windowType(), Qt::Window);
+    QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(Form1->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint)));
     QCOMPARE(Faces(), QStringList(10, "  "));
     QCOMPARE(Form1->LabelSuccess->text(), "0");
     QCOMPARE(Form1->ComboBoxDice->currentText(), "10");
@@ -226,7 +231,10 @@ void TestWindows::creation_and_tab_order() {
 void TestWindows::information_window_layout() {
     QCOMPARE(Form3->windowTitle(), "Information");
     QCOMPARE(Form3->size(), QSize(322, 448));
-    QVERIFY(!(Form3->windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(Form3->windowType(), Qt::Window);
+    QVERIFY(Form3->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(Form3->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
+                                      Qt::WindowFullscreenButtonHint)));
     QCOMPARE(Form3->palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(Form3->Image1->size(), QSize(320, 240));
     const QList<std::tuple<TLabel*, QPoint, QString, QColor, bool>> labels{
@@ -589,6 +597,34 @@ void TestWindows::windows_never_grow() {
     QCOMPARE(form->windowState(), Qt::WindowNoState);
     QCOMPARE(form->geometry(), before);
     QCOMPARE(form->windowHandle()->geometry().size(), before.size());
+}
+
+void TestWindows::windows_minimise_and_come_back_data() {
+    QTest::addColumn<bool>("information");
+    QTest::newRow("main") << false;
+    QTest::newRow("information") << true;
+}
+
+// What a frame's minimise button asks: the window stays minimised, the other
+// stays hidden, and it comes back as it was.
+void TestWindows::windows_minimise_and_come_back() {
+    QFETCH(bool, information);
+    Form1->Show();
+    if (information) QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    TForm* form = information ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form1);
+    TForm* other = information ? static_cast<TForm*>(Form1) : static_cast<TForm*>(Form3);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QRect before = form->geometry();
+    form->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_COMPARE(form->windowState(), Qt::WindowMinimized);
+    QCoreApplication::processEvents();  // anything a handler would queue in reply
+    QCOMPARE(form->windowHandle()->windowState(), Qt::WindowMinimized);
+    QVERIFY(form->isVisible() && !other->isVisible());
+
+    form->windowHandle()->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
+    QCOMPARE(form->geometry(), before);
+    QVERIFY(form->isVisible() && !other->isVisible());
 }
 
 void TestWindows::handler_exception_shows_box_and_loop_goes_on() {

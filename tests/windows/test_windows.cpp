@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -104,6 +105,7 @@ private slots:
     void spoken_names_data();
     void spoken_names();
     void info_swaps_windows_and_ok_restores();
+    void information_window_close_request_acts_as_ok_data();
     void information_window_close_request_acts_as_ok();
     void windows_never_grow_data();
     void windows_never_grow();
@@ -565,13 +567,31 @@ void TestWindows::info_swaps_windows_and_ok_restores() {
     QVERIFY(Form1->isVisible() && !Form3->isVisible());
 }
 
+void TestWindows::information_window_close_request_acts_as_ok_data() {
+    QTest::addColumn<bool>("fromFrame");
+    QTest::newRow("from code") << false;
+    QTest::newRow("from a frame's close button") << true;
+}
+
+// Some frames draw close on Information whatever it asks (openbox, Qt's own
+// Wayland decorations): closing it must bring the main window back.
 void TestWindows::information_window_close_request_acts_as_ok() {
+    QFETCH(bool, fromFrame);
     Form1->Show();
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     QVERIFY(Form3->isVisible());
-    Form3->close();
+    if (fromFrame) {
+        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+        QCloseEvent closing;  // what the platform sends its window when the frame asks
+        QCoreApplication::sendEvent(Form3->windowHandle(), &closing);
+    } else {
+        Form3->close();
+    }
+    QTRY_VERIFY(Form1->isVisible());
     QVERIFY(!Form3->isVisible());
-    QVERIFY(Form1->isVisible());
+    QVERIFY(Form3->windowHandle());  // hidden, not destroyed: Info opens it again
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QVERIFY(Form3->isVisible() && !Form1->isVisible());
 }
 
 void TestWindows::windows_never_grow_data() {

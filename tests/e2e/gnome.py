@@ -193,9 +193,9 @@ def check_frame(gnome, client, name, layout, wanted, picture):
 def check_actions(gnome, client, name, closable):
     """What mutter lets the user do with the window, read from the window's hints."""
     actions = gnome.atoms(client, "_NET_WM_ALLOWED_ACTIONS")
-    unwanted = actions & {"ACTION_MINIMIZE", "ACTION_MAXIMIZE_HORZ", "ACTION_MAXIMIZE_VERT", "ACTION_FULLSCREEN",
+    unwanted = actions & {"ACTION_MAXIMIZE_HORZ", "ACTION_MAXIMIZE_VERT", "ACTION_FULLSCREEN",
                           "ACTION_RESIZE"} | (set() if closable else {"ACTION_CLOSE"} & actions)
-    if unwanted or closable != ("ACTION_CLOSE" in actions):
+    if unwanted or closable != ("ACTION_CLOSE" in actions) or "ACTION_MINIMIZE" not in actions:
         raise Failure(f"mutter allows {name} {sorted(actions)}")
 
 
@@ -224,12 +224,9 @@ def faces(gnome, main):
 
 def expected_buttons(layout):
     """Left and right of the title, on the main window and on Information:
-    close alone, and nothing. From mutter 44 on, GTK 4 draws the X11 frames
-    and shows minimise wherever the layout names it, whatever the window's
-    hints and mutter's own allowed actions say: mutter's policy, not ours."""
-    version = subprocess.run(["mutter", "--version"], capture_output=True, text=True).stdout
-    major = int(re.search(r"mutter (\d+)", version).group(1))
-    minimise = int(major >= 44 and "minimize" in layout)
+    close alone, and nothing, each with minimise where the layout names it:
+    both windows may be minimised."""
+    minimise = int("minimize" in layout)
     return (0, 1 + minimise), (0, minimise)
 
 

@@ -16,15 +16,15 @@ import subprocess
 import sys
 import tempfile
 
-import Xlib.error
-from Xlib import X
+from Xlib import X, protocol
 
 import displays
 import session
-from common import DEADLINE, INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
+from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, Timeout, run, wait_until
 from layout import INFORMATION, MAIN, button, middle
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
+NORMAL, ICONIC = 1, 3  # WM_STATE
 
 
 class Gnome:
@@ -80,6 +80,9 @@ class Gnome:
         return wait_until(lambda: next((w for w, shown in self.clients(title) if shown), None),
                         f"the program's window {title!r} shown on Xwayland")
 
+    def shown(self, title):
+        return any(shown for _, shown in self.clients(title))
+
     def hidden(self, title):
         wait_until(lambda: not any(shown for _, shown in self.clients(title)), f"the window {title!r} hidden")
 
@@ -98,6 +101,18 @@ class Gnome:
                 g = w.get_geometry()
                 return g, w
             w = parent
+
+    def wm_state(self, w):
+        """The window's ICCCM state: NORMAL, ICONIC, or None once withdrawn."""
+        prop = w.get_full_property(self.x.get_atom("WM_STATE"), X.AnyPropertyType)
+        return prop.value[0] if prop else None
+
+    def activate(self, w):
+        """What a task list sends to bring a window back."""
+        event = protocol.event.ClientMessage(window=w, client_type=self.x.get_atom("_NET_ACTIVE_WINDOW"),
+                                             data=(32, [2, X.CurrentTime, 0, 0, 0]))
+        self.x.screen().root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.flush()
 
     def atoms(self, w, name):
         prop = w.get_full_property(self.x.get_atom(name), X.AnyPropertyType)
@@ -144,8 +159,9 @@ def title_bar_marks(rows):
     return marks
 
 
-def buttons(gnome, client):
-    """How many buttons the frame shows left and right of the window's title."""
+def title_bar(gnome, client):
+    """The buttons the frame shows left and right of the window's title, each
+    as its span of columns on the screen, and the title bar's middle row."""
     above = 60  # more than any title bar is tall
 
     def read():
@@ -160,7 +176,8 @@ def buttons(gnome, client):
             top -= 1
         if above - top < 20:
             return None  # not painted yet: on a loaded machine the frame comes later
-        return title_bar_marks(rows[top + 3:-3])
+        marks = [(x + 4 + a, x + 4 + b) for a, b in title_bar_marks(rows[top + 3:-3])]
+        return (marks, y - (above - top) // 2) if marks else None
 
     # The compositor paints a new frame a moment after mapping it: read it
     # once it shows the title and has stopped changing.
@@ -170,14 +187,63 @@ def buttons(gnome, client):
         readings.append(read())
         return readings[-1] if readings[-1] and readings[-2:-1] == readings[-1:] else None
     try:
-        marks = wait_until(settled, "a title bar above the window to show the title and settle")
+        marks, middle_row = wait_until(settled, "a title bar above the window to show the title and settle")
     except Failure as e:
         x, y, _, _ = gnome.placement(client)
         gnome.save(f"title-bar-{x}-{y}.png")
-        raise Failure(f"{e}; at {x},{y} the last readings (marks of ink, None for no title bar) were "
-                      f"{readings[-3:]}") from None
+        raise Failure(f"{e}; at {x},{y} the last readings (marks of ink and the middle row, None for no "
+                      f"title bar) were {readings[-3:]}") from None
     title = max(marks, key=lambda m: m[1] - m[0])
-    return (sum(1 for m in marks if m[1] < title[0]), sum(1 for m in marks if m[0] > title[1]))
+    return [m for m in marks if m[1] < title[0]], [m for m in marks if m[0] > title[1]], middle_row
+
+
+def buttons(gnome, client):
+    """How many buttons the frame shows left and right of the window's title."""
+    left, right, _ = title_bar(gnome, client)
+    return len(left), len(right)
+
+
+def click_until(gnome, place, effect, what):
+    """Clicks a frame's button until its effect shows. mutter 48 now and then
+    hands the first click on a window it has only just shown to nothing, so a
+    click that does nothing is made again, as a user would."""
+    def clicked():
+        gnome.input.click(*place)
+        try:
+            return wait_until(effect, what, timeout=3)
+        except Timeout:
+            return None
+    return wait_until(clicked, what)
+
+
+def minimised_and_back(gnome, client, name, meanwhile=lambda: None):
+    """The frame's minimise button, first right of the title, hides the
+    window; meanwhile() checks the rest of the desktop, and the desktop then
+    brings the window back as it was."""
+    before = gnome.placement(client)
+    _, right, row = title_bar(gnome, client)
+    minimise = ((right[0][0] + right[0][1]) // 2, row)
+    click_until(gnome, minimise, lambda: gnome.wm_state(client) == ICONIC, f"{name} to minimise from its frame")
+    meanwhile()
+    gnome.activate(client)
+    wait_until(lambda: gnome.wm_state(client) == NORMAL and gnome.placement(client) == before,
+               f"{name} to come back as it was, {before}")
+
+
+def closed_by_its_frame(gnome, main, proc):
+    """The frame's close button, last right of the title: returns the program's exit status."""
+    proc.stop_watching()
+    _, right, row = title_bar(gnome, main)
+    close = ((right[-1][0] + right[-1][1]) // 2, row)
+    return click_until(gnome, close, lambda: ended(proc), "the main window's close button to end the program")[0]
+
+
+def ended(proc):
+    """The program's exit status in a tuple once it has ended, else None."""
+    try:
+        return (proc.wait(timeout=0),)
+    except subprocess.TimeoutExpired:
+        return None
 
 
 def check_frame(gnome, client, name, layout, wanted, picture):
@@ -236,23 +302,10 @@ def at(x, y, place):
 
 
 def quit(gnome, main, proc):
-    """Clicks Quit and returns the program's exit status. mutter 48 now and
-    then hands the first click on a window it has only just shown again to
-    nothing (the pointer is over Quit, the button never sees the press), so a
-    click that ends nothing is made again, as a user would."""
+    """Clicks Quit and returns the program's exit status."""
     proc.stop_watching()
-
-    def clicked_and_ended():
-        try:
-            x, y, _, _ = gnome.placement(main)
-        except Xlib.error.XError:  # gone between two looks: it is ending
-            return (proc.wait(timeout=DEADLINE),)
-        gnome.input.click(*at(x, y, middle(MAIN, "Quit")))
-        try:
-            return (proc.wait(timeout=3),)
-        except subprocess.TimeoutExpired:
-            return None
-    return wait_until(clicked_and_ended, "Quit to end the program")[0]
+    x, y, _, _ = gnome.placement(main)
+    return click_until(gnome, at(x, y, middle(MAIN, "Quit")), lambda: ended(proc), "Quit to end the program")[0]
 
 
 def play(program, gnome, layout):
@@ -270,8 +323,11 @@ def play(program, gnome, layout):
             wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
 
         check_fixed(gnome, main, "the main window", (473, 297), rolled)
+        if want_main[1] > 1:
+            minimised_and_back(gnome, main, "the main window")
 
-        gnome.input.click(*at(x, y, middle(MAIN, "Info")))
+        # Clicked until it acts: the main window may only just be back.
+        click_until(gnome, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
         info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
         check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
@@ -291,9 +347,18 @@ def play(program, gnome, layout):
         gnome.input.button(X.ButtonRelease)  # OK
         gnome.find(TITLE)
         gnome.hidden(INFO_TITLE)
-        status = quit(gnome, main, proc)
+        if want_info[1]:
+            # Information's own minimise leaves the main window hidden.
+            click_until(gnome, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
+            gnome.hidden(TITLE)
+            minimised_and_back(gnome, info, "the Information window", meanwhile=lambda: gnome.hidden(TITLE))
+            click_until(gnome, at(ix, iy, middle(INFORMATION, "OK")), lambda: gnome.shown(TITLE), "OK to act")
+            gnome.hidden(INFO_TITLE)
+        # Quit under GNOME's own layout, the frame's close under the other.
+        ending = "Quit" if layout == LAYOUTS[0] else "the frame's close"
+        status = quit(gnome, main, proc) if layout == LAYOUTS[0] else closed_by_its_frame(gnome, main, proc)
         if status != 0:
-            raise Failure(f"Quit ended the program with status {status}; its standard error:\n"
+            raise Failure(f"{ending} ended the program with status {status}; its standard error:\n"
                           f"{proc.error_output()}")
 
 

@@ -51,6 +51,16 @@ def _accepts(path=None, abstract=None):
             return False
 
 
+def unserved_x_display(first=77):
+    """An X11 display number nobody serves: no lock file, and nothing
+    listening on its socket, in this file system or as the abstract socket
+    that servers in other chroots of this machine share."""
+    def served(n):
+        socket_path = f"/tmp/.X11-unix/X{n}"
+        return os.path.exists(f"/tmp/.X{n}-lock") or _accepts(socket_path) or _accepts(abstract=socket_path)
+    return next(n for n in range(first, first + 200) if not served(n))
+
+
 class XServer:
     def __init__(self, name, server):
         self.name = name

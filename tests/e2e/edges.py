@@ -14,7 +14,7 @@ from Xlib import X, display
 
 import session
 from common import DEADLINE, TITLE, Program, TestCase, run, wait_until
-from displays import xvfb
+from displays import unserved_x_display, xvfb
 
 
 def command(program, args, env=None):
@@ -89,8 +89,7 @@ class Edges(TestCase):
         """Status 1 and a plain reason, never an abort."""
         with tempfile.TemporaryDirectory(prefix="morvek-edges-") as runtime:
             os.chmod(runtime, 0o700)
-            free_x = next(n for n in range(77, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
-                          and not os.path.exists(f"/tmp/.X{n}-lock"))
+            free_x = unserved_x_display()
             plain = session.without_display
             plugins = subprocess.run([self.program, "-platform", "no-such-plugin"], env=plain(),
                                      capture_output=True, text=True).stderr

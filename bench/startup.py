@@ -15,20 +15,12 @@ import subprocess
 import sys
 import time
 
-from Xlib import X
-from Xlib.ext import damage
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from first_paint import TITLE, dpy, drain, root, wait_first_paint, wait_mapped  # noqa: E402
 from layout import MAIN, middle  # noqa: E402
 from session import Input  # noqa: E402
-from xwin import TITLE, connection, send_close, title_of  # noqa: E402
+from xwin import send_close  # noqa: E402
 
-dpy = connection()
-root = dpy.screen().root
-
-root.change_attributes(event_mask=X.SubstructureNotifyMask)
-dpy.damage_query_version()
-DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
 # The middle of Info, in the window's own pixels at Qt's scale factor.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
 INFO_BUTTON = tuple(round(c * SCALE) for c in middle(MAIN, "Info"))
@@ -42,34 +34,11 @@ def peak_rss_kib(pid):
     return 0
 
 
-def drain():
-    while dpy.pending_events():
-        dpy.next_event()
-
-
-def wait_mapped(title):
-    while True:
-        event = dpy.next_event()
-        if event.type == X.MapNotify and title_of(event.window) == title:
-            return time.perf_counter()
-
-
 def one_start(program, title, click_info=False):
     drain()
     start = time.perf_counter()
     proc = subprocess.Popen([program], stderr=subprocess.DEVNULL)
-    mapped = painted = None
-    window = None
-    while painted is None:
-        event = dpy.next_event()
-        if event.type == X.CreateNotify and event.parent == root:
-            # Watched from its creation, before the first paint can reach it;
-            # the damage goes with the window.
-            event.window.damage_create(damage.DamageReportNonEmpty)
-        elif event.type == X.MapNotify and title_of(event.window) == title:
-            mapped, window = time.perf_counter(), event.window
-        elif event.type == DAMAGE_NOTIFY and window is not None and event.drawable.id == window.id:
-            painted = time.perf_counter()
+    mapped, painted, window = wait_first_paint(title)
     time.sleep(0.3)  # let it settle before reading its peak memory
     rss = peak_rss_kib(proc.pid)
     info = None

@@ -13,31 +13,15 @@ import subprocess
 import sys
 import tempfile
 
-from Xlib import X
-from Xlib.ext import damage
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xwin import TITLE, connection, title_of  # noqa: E402
-
-dpy = connection()
-root = dpy.screen().root
-root.change_attributes(event_mask=X.SubstructureNotifyMask)
-dpy.damage_query_version()
-DAMAGE_NOTIFY = dpy.extension_event.DamageNotify
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from first_paint import TITLE, drain, wait_first_paint  # noqa: E402
 
 
 def instructions_to_first_paint(program, title, folder):
+    drain()
     proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={folder}/out.%p", program],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window = None
-    while True:
-        event = dpy.next_event()
-        if event.type == X.CreateNotify and event.parent == root:
-            event.window.damage_create(damage.DamageReportNonEmpty)
-        elif event.type == X.MapNotify and title_of(event.window) == title:
-            window = event.window
-        elif event.type == DAMAGE_NOTIFY and window is not None and event.drawable.id == window.id:
-            break
+    wait_first_paint(title)
     # The dump is written before callgrind_control returns.
     subprocess.run(["callgrind_control", "--dump", str(proc.pid)], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=True)

@@ -50,6 +50,8 @@ QString Unfinished(const QStringList& arguments) {
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
+    // As a menu starts it: nothing to read, and no parser to load.
+    if (arguments.size() <= 1) return {};
     const QString program = QCoreApplication::applicationName();
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform xcb), so ours are read the same way.

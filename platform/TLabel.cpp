@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,13 @@ namespace {
 
 int batchDepth = 0;
 std::vector<QPointer<TLabel>> pending;
+
+template <typename T>
+T* Find(std::vector<std::pair<QString, T>>& kept, const QString& caption) {
+    for (auto& [text, value] : kept)
+        if (text == caption) return &value;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -31,16 +39,18 @@ TLabel::Batch::~Batch() {
 
 void TLabel::AdjustToCaption() {
     const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-    auto fit = fits_.constFind(shown);
-    if (fit == fits_.constEnd()) {
+    const Fit* fit = Find(fits_, shown);
+    if (!fit) {
         const QFontMetrics metrics(font());
         const bool single = shown.size() == 1;  // the QChar overloads skip text shaping
         const int advance = single ? metrics.horizontalAdvance(shown[0]) : metrics.horizontalAdvance(shown);
         // Glyphs may reach past the advance (blackletter capitals do); widen by
         // that much so no ink is cut, keeping the left edge where it is.
         const QRect ink = single ? metrics.boundingRect(shown[0]) : metrics.boundingRect(shown);
-        fit =
-            fits_.insert(shown, {std::max(0, -ink.left()), std::max(0, ink.right() + 1 - advance), advance});
+        fit = &fits_
+                   .emplace_back(
+                       shown, Fit{std::max(0, -ink.left()), std::max(0, ink.right() + 1 - advance), advance})
+                   .second;
     }
     setContentsMargins(fit->left, 0, fit->right, 0);
     const QSize fitted(fit->left + fit->advance + fit->right, fontMetrics().height());
@@ -132,12 +142,12 @@ void TLabel::changeEvent(QEvent* event) {
 void TLabel::paintEvent(QPaintEvent*) {
     const QString caption = text();
     if (caption.isEmpty()) return;
-    auto prepared = staticTexts_.find(caption);
-    if (prepared == staticTexts_.end()) {
+    const QStaticText* prepared = Find(staticTexts_, caption);
+    if (!prepared) {
         QStaticText layout(caption);
         layout.setTextFormat(Qt::PlainText);
         layout.prepare(QTransform(), font());
-        prepared = staticTexts_.insert(caption, layout);
+        prepared = &staticTexts_.emplace_back(caption, std::move(layout)).second;
     }
     QPainter painter(this);
     painter.setFont(font());

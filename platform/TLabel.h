@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QLabel>
 #include <QStaticText>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TColor.h"
 
@@ -64,9 +65,12 @@ private:
     struct Fit {
         int left, right, advance;
     };
-    // Per caption in the current font: a face shows one of a dozen captions.
-    QHash<QString, Fit> fits_;
-    QHash<QString, QStaticText> staticTexts_;
+    // Per caption in the current font. A face shows one of a dozen captions:
+    // a short list searched in order is as quick as a hash, which starts at 48 slots.
+    template <typename T>
+    using Kept = std::vector<std::pair<QString, T>>;
+    Kept<Fit> fits_;
+    Kept<QStaticText> staticTexts_;
 
     std::optional<std::string> pendingCaption_;
     std::optional<QColor> pendingColor_;

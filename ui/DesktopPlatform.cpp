@@ -20,11 +20,11 @@ bool IsGnome(const QString& desktops) {
 
 }  // namespace
 
-QByteArray PreferredPlatform(const QStringList& arguments, const QProcessEnvironment& environment) {
-    const auto set = [&](const char* name) { return !environment.value(QLatin1String(name)).isEmpty(); };
+QByteArray PreferredPlatform(const QStringList& arguments, const EnvironmentVariable& environment) {
+    const auto set = [&](const char* name) { return !environment(name).isEmpty(); };
     if (NamesPlatform(arguments) || set("QT_QPA_PLATFORM") || set("QT_WAYLAND_DECORATION")) return {};
-    if (environment.value(QStringLiteral("XDG_SESSION_TYPE")) != QLatin1String("wayland")) return {};
-    if (!IsGnome(environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))) || !set("DISPLAY")) return {};
+    if (environment("XDG_SESSION_TYPE") != QLatin1String("wayland")) return {};
+    if (!IsGnome(environment("XDG_CURRENT_DESKTOP")) || !set("DISPLAY")) return {};
     // Natively on Wayland if XWayland cannot be reached after all.
     return QByteArrayLiteral("xcb;wayland");
 }

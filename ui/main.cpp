@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcessEnvironment>
 #include <cstdio>
 
 #include "CommandLine.h"
@@ -22,7 +21,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QByteArray platform = PreferredPlatform(arguments, QProcessEnvironment::systemEnvironment());
+    const QByteArray platform =
+        PreferredPlatform(arguments, [](const char* name) { return qEnvironmentVariable(name); });
     if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).

@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QTest>
 
 #include "DesktopPlatform.h"
@@ -55,9 +56,10 @@ void TestPlatformChoice::preferred_platform() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, platform);
-    QProcessEnvironment env;
+    QHash<QString, QString> env;
     for (const QString& entry : environment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    QCOMPARE(PreferredPlatform(arguments, env), platform);
+    QCOMPARE(PreferredPlatform(arguments, [&](const char* name) { return env.value(QLatin1String(name)); }),
+             platform);
 }
 
 QTEST_APPLESS_MAIN(TestPlatformChoice)

@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Every button openbox's frame draws does what it shows. openbox 3.6 draws
+iconify, maximise and close on every normal window, whatever its hints say:
+iconify hides the window until a task list brings it back as it was,
+maximise changes nothing on a window of fixed size, close on the main window
+ends the program and close on Information does what its OK does. Each button
+is found as the window openbox makes for it, and clicked.
+Usage: openbox.py PATH-TO-PROGRAM (DISPLAY must be set, with no window manager)."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from Xlib import X, protocol
+
+import session
+from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
+from layout import MAIN, middle
+from xwin import click, connection, find, origin
+
+NORMAL, ICONIC = 1, 3
+# Title, then iconify, maximise and close: no window icon, so that every
+# square in the title bar is a button.
+TITLE_LAYOUT = "LIMC"
+SYSTEM_CONFIG = "/etc/xdg/openbox/rc.xml"
+
+
+def start_openbox(root):
+    """openbox with the system's configuration but for the title layout."""
+    env = session.private_home(root)
+    env["DISPLAY"] = os.environ["DISPLAY"]
+    with open(SYSTEM_CONFIG) as f:
+        config, count = re.subn(r"<titleLayout>[^<]*</titleLayout>", f"<titleLayout>{TITLE_LAYOUT}</titleLayout>",
+                                f.read())
+    if count != 1:
+        raise Failure(f"{SYSTEM_CONFIG} names no single titleLayout")
+    os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "openbox"))
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "openbox", "rc.xml"), "w") as f:
+        f.write(config)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, preexec_fn=session.die_with_parent)
+    dpy = connection()
+    wait_until(lambda: wm.poll() is not None or dpy.screen().root.get_full_property(
+        dpy.get_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType), "openbox to manage the display")
+    if wm.poll() is not None:
+        raise Failure(f"openbox ended with status {wm.returncode}")
+    return wm, env
+
+
+def frame_of(w):
+    root = connection().screen().root
+    while (parent := w.query_tree().parent) != root:
+        w = parent
+    return w
+
+
+def below(w):
+    for child in w.query_tree().children:
+        yield child
+        yield from below(child)
+
+
+def buttons(w):
+    """The middles of the frame's buttons, left to right, on the screen: the
+    mapped squares above the window."""
+    _, top = origin(w)
+    found = []
+    for child in below(frame_of(w)):
+        g = child.get_geometry()
+        x, y = origin(child)
+        if g.width == g.height and y + g.height <= top and child.get_attributes().map_state == X.IsViewable:
+            found.append((x + g.width // 2, y + g.height // 2))
+    return sorted(found)
+
+
+def framed_buttons(w, name):
+    return wait_until(lambda: len(found := buttons(w)) == len(TITLE_LAYOUT) - 1 and found,
+                      f"openbox to frame {name} with its iconify, maximise and close buttons")
+
+
+def wm_state(w):
+    prop = w.get_full_property(connection().get_atom("WM_STATE"), X.AnyPropertyType)
+    return prop.value[0] if prop else None
+
+
+def placement(w):
+    g = w.get_geometry()
+    return (*origin(w), g.width, g.height)
+
+
+def states(w):
+    dpy = connection()
+    prop = w.get_full_property(dpy.get_atom("_NET_WM_STATE"), X.AnyPropertyType)
+    return {dpy.get_atom_name(a) for a in prop.value} if prop else set()
+
+
+def activate(w):
+    """What a task list sends to bring a window back."""
+    dpy = connection()
+    event = protocol.event.ClientMessage(window=w, client_type=dpy.get_atom("_NET_ACTIVE_WINDOW"),
+                                         data=(32, [2, X.CurrentTime, 0, 0, 0]))
+    dpy.screen().root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.flush()
+
+
+def shown(w):
+    return w.get_attributes().map_state == X.IsViewable
+
+
+class OnOpenbox(TestCase):
+    program = None
+
+    def iconify_maximise_and_back(self, w, name, meanwhile=lambda: None):
+        """Maximise, then iconify: openbox acts on clicks in turn, so once the
+        window is iconic the maximise click has been dealt with, and the
+        window comes back at its place and size, not maximised."""
+        before = placement(w)
+        iconify, maximise, _ = framed_buttons(w, name)
+        session.Input(connection()).click(*maximise)
+        session.Input(connection()).click(*iconify)
+        wait_until(lambda: wm_state(w) == ICONIC, f"{name} to iconify from its frame")
+        meanwhile()
+        activate(w)
+        # openbox animates the window back into its place.
+        wait_until(lambda: wm_state(w) == NORMAL and shown(w) and placement(w) == before,
+                   f"{name} to come back at its place and size, {before}, not maximised")
+        maximised = {s for s in states(w) if "MAXIMIZED" in s or "FULLSCREEN" in s}
+        self.assertFalse(maximised, f"{name} is left {maximised}")
+
+    def test_each_button(self):
+        with tempfile.TemporaryDirectory(prefix="morvek-openbox-") as root:
+            wm, env = start_openbox(root)
+            try:
+                with Program([self.program], env=env) as proc:
+                    main = find(TITLE)
+                    self.iconify_maximise_and_back(main, "the main window")
+
+                    click(main, *middle(MAIN, "Info"))
+                    info = find(INFO_TITLE)
+                    self.iconify_maximise_and_back(
+                        info, "Information",
+                        meanwhile=lambda: self.assertFalse(shown(main), "the main window while Information is iconic"))
+
+                    # openbox's close on Information, which the window does not offer, does what OK does.
+                    session.Input(connection()).click(*framed_buttons(info, "Information")[-1])
+                    main = find(TITLE)
+                    find(INFO_TITLE, mapped=False)
+                    self.assertIsNone(proc.poll(), "the program after Information's close button")
+
+                    session.Input(connection()).click(*framed_buttons(main, "the main window")[-1])
+                    self.assertEqual(proc.end(), 0, "the main window's close button's status")
+            finally:
+                wm.terminate()
+                wm.wait()
+
+
+def main(argv):
+    if len(argv) != 1:
+        sys.exit(__doc__)
+    if not shutil.which("openbox") or not os.path.exists(SYSTEM_CONFIG):
+        print("SKIP: openbox is not installed")
+        return SKIPPED
+    OnOpenbox.program = argv[0]
+    return run(OnOpenbox)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -10,8 +10,9 @@ TImage::TImage(QWidget* parent) : QWidget(parent) { SetAccessibleRole(this, QAcc
 
 const QPixmap& TImage::Picture() const {
     if (picture_.isNull() && !file_.isEmpty()) {
-        // The format is known: no probing of image plugins for it.
+        // The format is known: left to detect it, Qt would load every image plugin to probe it.
         QImageReader reader(file_, "bmp");
+        reader.setAutoDetectImageFormat(false);
         picture_ = QPixmap::fromImage(reader.read());
     }
     return picture_;
@@ -29,6 +30,7 @@ const QPixmap& TImage::Shown() {
         const QString finer =
             file_.left(file_.lastIndexOf('.')) + QStringLiteral("@%1x.png").arg(ratio > 2 ? 3 : 2);
         QImageReader reader(finer, "png");
+        reader.setAutoDetectImageFormat(false);
         image = reader.read();  // its pixel ratio comes from the "@Nx" in its name
     }
     if (image.isNull()) image = Picture().toImage();  // a sparser screen, or no finer rendering

@@ -19,10 +19,12 @@ namespace {
 constexpr int kLargestDrawnIcon = 64;
 
 void SetWindowIcon(int density) {
-    // The face, then the sizes drawn at 1x. Read in its known format:
-    // QIcon::addFile would probe every image plugin.
+    // The face, then the sizes drawn at 1x. Read in its known format, not
+    // detected: QIcon::addFile, or a reader left to detect, loads every image
+    // plugin to probe it.
     QIcon icon;
     QImageReader reader(QStringLiteral(":/icons/window.ico"), "ico");
+    reader.setAutoDetectImageFormat(false);
     for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     // A dense screen draws them at two or three times the pixels: the next
@@ -30,6 +32,7 @@ void SetWindowIcon(int density) {
     for (int size : {128, 256}) {
         if (size / 2 >= kLargestDrawnIcon * density) break;
         QImageReader larger(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        larger.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(larger.read()));
     }
     if (!icon.isNull()) QApplication::setWindowIcon(icon);

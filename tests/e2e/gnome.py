@@ -16,15 +16,15 @@ import subprocess
 import sys
 import tempfile
 
-from Xlib import X, protocol
+from Xlib import X
 
 import displays
 import session
 from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, Timeout, run, wait_until
 from layout import INFORMATION, MAIN, button, middle
+from xwin import ICONIC, NORMAL, activate, atom_names, frame_of, placement, wm_state
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
-NORMAL, ICONIC = 1, 3  # WM_STATE
 
 
 class Gnome:
@@ -86,37 +86,8 @@ class Gnome:
     def hidden(self, title):
         wait_until(lambda: not any(shown for _, shown in self.clients(title)), f"the window {title!r} hidden")
 
-    def placement(self, w):
-        """The client's size and where it sits on the screen."""
-        g = w.get_geometry()
-        at = w.translate_coords(self.x.screen().root, 0, 0)
-        return (-at.x, -at.y, g.width, g.height)
-
-    def frame(self, w):
-        """The window mutter framed the client in, and where the client sits in it."""
-        root = self.x.screen().root
-        while True:
-            parent = w.query_tree().parent
-            if parent == root:
-                g = w.get_geometry()
-                return g, w
-            w = parent
-
-    def wm_state(self, w):
-        """The window's ICCCM state: NORMAL, ICONIC, or None once withdrawn."""
-        prop = w.get_full_property(self.x.get_atom("WM_STATE"), X.AnyPropertyType)
-        return prop.value[0] if prop else None
-
-    def activate(self, w):
-        """What a task list sends to bring a window back."""
-        event = protocol.event.ClientMessage(window=w, client_type=self.x.get_atom("_NET_ACTIVE_WINDOW"),
-                                             data=(32, [2, X.CurrentTime, 0, 0, 0]))
-        self.x.screen().root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        self.x.flush()
-
     def atoms(self, w, name):
-        prop = w.get_full_property(self.x.get_atom(name), X.AnyPropertyType)
-        return {self.x.get_atom_name(a).replace("_NET_WM_", "") for a in prop.value} if prop else set()
+        return {a.replace("_NET_WM_", "") for a in atom_names(w, name, self.x)}
 
     def shot(self, x, y, width, height):
         """What the screen shows there, as rows of (r, g, b)."""
@@ -169,7 +140,7 @@ def title_bar(gnome, client):
         # as long as the rows keep the title bar's colour, which may shade gently.
         # Placed afresh each time: on a loaded machine mutter may still move
         # the window a few pixels as it frames it.
-        x, y, width, _ = gnome.placement(client)
+        x, y, width, _ = placement(client, gnome.x)
         rows = gnome.shot(x + 4, y - above, width - 8, above)
         top = above - 3
         while top > 0 and distance(dominant(rows[top - 1]), dominant(rows[top])) < 30:
@@ -189,7 +160,7 @@ def title_bar(gnome, client):
     try:
         marks, middle_row = wait_until(settled, "a title bar above the window to show the title and settle")
     except Failure as e:
-        x, y, _, _ = gnome.placement(client)
+        x, y, _, _ = placement(client, gnome.x)
         gnome.save(f"title-bar-{x}-{y}.png")
         raise Failure(f"{e}; at {x},{y} the last readings (marks of ink and the middle row, None for no "
                       f"title bar) were {readings[-3:]}") from None
@@ -220,13 +191,13 @@ def minimised_and_back(gnome, client, name, meanwhile=lambda: None):
     """The frame's minimise button, first right of the title, hides the
     window; meanwhile() checks the rest of the desktop, and the desktop then
     brings the window back as it was."""
-    before = gnome.placement(client)
+    before = placement(client, gnome.x)
     _, right, row = title_bar(gnome, client)
     minimise = ((right[0][0] + right[0][1]) // 2, row)
-    click_until(gnome, minimise, lambda: gnome.wm_state(client) == ICONIC, f"{name} to minimise from its frame")
+    click_until(gnome, minimise, lambda: wm_state(client, gnome.x) == ICONIC, f"{name} to minimise from its frame")
     meanwhile()
-    gnome.activate(client)
-    wait_until(lambda: gnome.wm_state(client) == NORMAL and gnome.placement(client) == before,
+    activate(client, gnome.x)
+    wait_until(lambda: wm_state(client, gnome.x) == NORMAL and placement(client, gnome.x) == before,
                f"{name} to come back as it was, {before}")
 
 
@@ -248,7 +219,7 @@ def ended(proc):
 
 def check_frame(gnome, client, name, layout, wanted, picture):
     """The buttons mutter's frame shows left and right of the window's title, once it is framed."""
-    wait_until(lambda: gnome.frame(client)[1] != client, f"mutter to frame {name}")
+    wait_until(lambda: frame_of(client) != client, f"mutter to frame {name}")
     shown = buttons(gnome, client)
     gnome.save(picture)
     if shown != wanted:
@@ -268,14 +239,14 @@ def check_actions(gnome, client, name, closable):
 def check_fixed(gnome, client, name, size, settle):
     """A title double-click and Super+Up leave the window as it was; settle()
     must then show a later input's effect, so mutter has handled both."""
-    before = gnome.placement(client)
+    before = placement(client, gnome.x)
     if before[2:] != size:
         raise Failure(f"{name} is {before[2]}x{before[3]}, expected {size[0]}x{size[1]}")
-    frame_geometry, _ = gnome.frame(client)
+    frame_geometry = frame_of(client).get_geometry()
     gnome.input.click(before[0] + before[2] // 2, frame_geometry.y + (before[1] - frame_geometry.y) // 2, times=2)
     gnome.input.press("Super_L", "Up")
     settle()
-    after = gnome.placement(client)
+    after = placement(client, gnome.x)
     grown = gnome.atoms(client, "_NET_WM_STATE") & {"STATE_MAXIMIZED_VERT", "STATE_MAXIMIZED_HORZ",
                                                     "STATE_FULLSCREEN"}
     if after != before or grown:
@@ -284,7 +255,7 @@ def check_fixed(gnome, client, name, size, settle):
 
 
 def faces(gnome, main):
-    x, y, w, _ = gnome.placement(main)
+    x, y, w, _ = placement(main, gnome.x)
     return gnome.shot(x, y, w, 40)
 
 
@@ -304,7 +275,7 @@ def at(x, y, place):
 def quit(gnome, main, proc):
     """Clicks Quit and returns the program's exit status."""
     proc.stop_watching()
-    x, y, _, _ = gnome.placement(main)
+    x, y, _, _ = placement(main, gnome.x)
     return click_until(gnome, at(x, y, middle(MAIN, "Quit")), lambda: ended(proc), "Quit to end the program")[0]
 
 
@@ -315,7 +286,7 @@ def play(program, gnome, layout):
         want_main, want_info = expected_buttons(layout)
         check_frame(gnome, main, "the main window", layout, want_main, f"main-{layout}.png")
         check_actions(gnome, main, "the main window", closable=True)
-        x, y, _, _ = gnome.placement(main)
+        x, y, _, _ = placement(main, gnome.x)
         before = faces(gnome, main)
 
         def rolled():
@@ -332,7 +303,7 @@ def play(program, gnome, layout):
         gnome.hidden(TITLE)
         check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
         check_actions(gnome, info, "the Information window", closable=False)
-        ix, iy, _, _ = gnome.placement(info)
+        ix, iy, _, _ = placement(info, gnome.x)
         # OK's face within its edge
         ok_x, ok_y, ok_width, ok_height = button(INFORMATION, "OK")
         ok = (ix + ok_x, iy + ok_y, ok_width - 1, ok_height - 1)

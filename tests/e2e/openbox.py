@@ -13,14 +13,14 @@ import subprocess
 import sys
 import tempfile
 
-from Xlib import X, protocol
+from Xlib import X
 
 import session
 from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
 from layout import MAIN, middle
-from xwin import click, connection, find, origin
+from xwin import (ICONIC, NORMAL, activate, atom_names, click, connection, find, frame_of, origin, placement,
+                  wm_state)
 
-NORMAL, ICONIC = 1, 3
 # Title, then iconify, maximise and close: no window icon, so that every
 # square in the title bar is a button.
 TITLE_LAYOUT = "LIMC"
@@ -49,25 +49,12 @@ def start_openbox(root):
     return wm, env
 
 
-def frame_of(w):
-    root = connection().screen().root
-    while (parent := w.query_tree().parent) != root:
-        w = parent
-    return w
-
-
-def below(w):
-    for child in w.query_tree().children:
-        yield child
-        yield from below(child)
-
-
 def buttons(w):
     """The middles of the frame's buttons, left to right, on the screen: the
     mapped squares above the window."""
     _, top = origin(w)
     found = []
-    for child in below(frame_of(w)):
+    for child in session.windows(connection(), top=frame_of(w)):
         g = child.get_geometry()
         x, y = origin(child)
         if g.width == g.height and y + g.height <= top and child.get_attributes().map_state == X.IsViewable:
@@ -78,31 +65,6 @@ def buttons(w):
 def framed_buttons(w, name):
     return wait_until(lambda: len(found := buttons(w)) == len(TITLE_LAYOUT) - 1 and found,
                       f"openbox to frame {name} with its iconify, maximise and close buttons")
-
-
-def wm_state(w):
-    prop = w.get_full_property(connection().get_atom("WM_STATE"), X.AnyPropertyType)
-    return prop.value[0] if prop else None
-
-
-def placement(w):
-    g = w.get_geometry()
-    return (*origin(w), g.width, g.height)
-
-
-def states(w):
-    dpy = connection()
-    prop = w.get_full_property(dpy.get_atom("_NET_WM_STATE"), X.AnyPropertyType)
-    return {dpy.get_atom_name(a) for a in prop.value} if prop else set()
-
-
-def activate(w):
-    """What a task list sends to bring a window back."""
-    dpy = connection()
-    event = protocol.event.ClientMessage(window=w, client_type=dpy.get_atom("_NET_ACTIVE_WINDOW"),
-                                         data=(32, [2, X.CurrentTime, 0, 0, 0]))
-    dpy.screen().root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    dpy.flush()
 
 
 def shown(w):
@@ -126,7 +88,7 @@ class OnOpenbox(TestCase):
         # openbox animates the window back into its place.
         wait_until(lambda: wm_state(w) == NORMAL and shown(w) and placement(w) == before,
                    f"{name} to come back at its place and size, {before}, not maximised")
-        maximised = {s for s in states(w) if "MAXIMIZED" in s or "FULLSCREEN" in s}
+        maximised = {s for s in atom_names(w, "_NET_WM_STATE") if "MAXIMIZED" in s or "FULLSCREEN" in s}
         self.assertFalse(maximised, f"{name} is left {maximised}")
 
     def test_each_button(self):

@@ -4,7 +4,7 @@ environment, a private D-Bus session with the accessibility bus, one XTest
 keyboard and pointer, and the X window tree.
 
 As a library: `private_home(root)`, `in_private_bus(script, ...)` with
-`in_session(argv)`, `Input(dpy)`, `windows(dpy)`.
+`in_session(argv)`, `Input(dpy)`, `windows(dpy, top)`.
 As a command, runs one command in a private D-Bus session with the
 accessibility bus started, and passes on its status:
     session.py accessibility -- COMMAND...   (the program's display must be set)
@@ -136,10 +136,10 @@ class Input:
             self.button(X.ButtonRelease)
 
 
-def windows(dpy):
-    """Every window below the root, depth first; one that goes while it is
-    looked at is passed over."""
-    stack = [dpy.screen().root]
+def windows(dpy, top=None):
+    """Every window below top (the root if none), depth first; one that goes
+    while it is looked at is passed over."""
+    stack = [top or dpy.screen().root]
     while stack:
         try:
             children = stack.pop().query_tree().children

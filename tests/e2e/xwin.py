@@ -4,6 +4,8 @@ from Xlib import X, display, protocol
 import session
 from common import TITLE, Program, wait_until
 
+NORMAL, ICONIC = 1, 3  # WM_STATE
+
 _dpy = None
 
 
@@ -49,9 +51,46 @@ def wait_focus(w, what):
     wait_until(lambda: has_focus(w), f"the keyboard focus on {what}")
 
 
-def origin(w):
-    pos = w.translate_coords(connection().screen().root, 0, 0)
+def origin(w, dpy=None):
+    """Where the window's top-left corner is on the screen of dpy (DISPLAY's if none)."""
+    pos = w.translate_coords((dpy or connection()).screen().root, 0, 0)
     return -pos.x, -pos.y
+
+
+def placement(w, dpy=None):
+    """Where the window sits on the screen, and its size."""
+    g = w.get_geometry()
+    return (*origin(w, dpy), g.width, g.height)
+
+
+def frame_of(w):
+    """The top-level window holding w: the frame a window manager put it in, or w itself."""
+    while (tree := w.query_tree()).parent != tree.root:
+        w = tree.parent
+    return w
+
+
+def wm_state(w, dpy=None):
+    """The window's ICCCM state: NORMAL, ICONIC, or None once withdrawn."""
+    dpy = dpy or connection()
+    prop = w.get_full_property(dpy.get_atom("WM_STATE"), X.AnyPropertyType)
+    return prop.value[0] if prop else None
+
+
+def atom_names(w, name, dpy=None):
+    """The names in a property that lists atoms, such as _NET_WM_STATE."""
+    dpy = dpy or connection()
+    prop = w.get_full_property(dpy.get_atom(name), X.AnyPropertyType)
+    return {dpy.get_atom_name(a) for a in prop.value} if prop else set()
+
+
+def activate(w, dpy=None):
+    """What a task list sends to bring a window back."""
+    dpy = dpy or connection()
+    event = protocol.event.ClientMessage(window=w, client_type=dpy.get_atom("_NET_ACTIVE_WINDOW"),
+                                         data=(32, [2, X.CurrentTime, 0, 0, 0]))
+    dpy.screen().root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.flush()
 
 
 def click(w, x, y):

@@ -6,10 +6,13 @@ when given, the last release's program. For each start it takes the time from
 process start to the window's MapNotify, to its first damage (the first paint
 reaching the X server, through XDamage) and the peak resident memory; for the
 two programs also the first Info click to the Information window's MapNotify.
-Prints medians and the program's ratio to each baseline.
+Prints medians and the program's ratio to each baseline, each start-up ratio
+with its 90 % interval: on a busy machine a run of 25 rounds cannot tell
+apart starts a few per cent apart, and the interval says how far it can.
 Usage: startup.py ROUNDS EMPTY CONTENT PROGRAM [RELEASE] (DISPLAY must be set;
 a QT_SCALE_FACTOR is passed on to all)."""
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -32,6 +35,14 @@ def peak_rss_kib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
+
+
+def interval(a, b, draws=2000):
+    """The 90 % interval of median(a) / median(b), by resampling the rounds."""
+    draw = random.Random(0)
+    ratios = sorted(statistics.median(draw.choices(a, k=len(a))) / statistics.median(draw.choices(b, k=len(b)))
+                    for _ in range(draws))
+    return ratios[draws // 20], ratios[-draws // 20]
 
 
 def one_start(program, title, click_info=False):
@@ -88,11 +99,19 @@ def main():
     for name in runs:
         print(f"  {name:8} {med(name, 'mapped') * 1000:6.1f} ms {med(name, 'painted') * 1000:6.1f} ms "
               f"{med(name, 'rss') / 1024:6.1f} MiB")
+
+    def ratio(baseline, key):
+        """The program's median over the baseline's; for a time, with its interval."""
+        value = f"{med('program', key) / med(baseline, key):.3f}"
+        if key == "rss":
+            return value
+        low, high = interval([r[key] for r in results["program"]], [r[key] for r in results[baseline]])
+        return f"{value} ({low:.2f} to {high:.2f})"
+
     for baseline in ("content", "empty", "release"):
         if baseline in runs:
-            print(f"  program / {baseline}: mapped {med('program', 'mapped') / med(baseline, 'mapped'):.3f}, "
-                  f"painted {med('program', 'painted') / med(baseline, 'painted'):.3f}, "
-                  f"memory {med('program', 'rss') / med(baseline, 'rss'):.3f}")
+            print(f"  program / {baseline}: mapped {ratio(baseline, 'mapped')}, "
+                  f"painted {ratio(baseline, 'painted')}, memory {ratio(baseline, 'rss')}")
     for name in programs:
         infos = [r["info"] for r in results[name]]
         print(f"  {name}: first Info click to the Information window mapped: "

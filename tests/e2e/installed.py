@@ -9,13 +9,15 @@ import configparser
 import os
 import sys
 
-from common import TestCase, run
+from common import TestCase, run, wait_until
 from layout import MAIN, middle
 from xwin import click, property_values, send_close, start
 
 
 def icon_sizes(win):
-    icon = property_values(win, "_NET_WM_ICON") or []
+    """The sizes in the window's icon, once it has one: the program sets it
+    just after the window first shows."""
+    icon = wait_until(lambda: property_values(win, "_NET_WM_ICON"), "the window's icon")
     sizes, i = [], 0
     while i + 2 <= len(icon):
         w, h = icon[i], icon[i + 1]

@@ -180,13 +180,16 @@ void TestDensity::pictures_are_sharp() {
 
 // The face and the sizes window lists draw at 1x, and on a denser screen the
 // theme sizes that hold those places' pixels: no more, as X11 carries them all.
+// The icon is made once a window is shown.
 void TestDensity::window_icon_fits_the_screen() {
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
     const qreal factor = Factor();
     QList<QSize> sizes;
     for (int size : {29, 16, 22, 24, 32, 48, 64}) sizes << QSize(size, size);
     if (factor > 1) sizes << QSize(128, 128);
     if (factor > 2) sizes << QSize(256, 256);
-    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes(), sizes);
 }
 
 WINDOW_TEST_MAIN(TestDensity)

@@ -153,10 +153,10 @@ void TestWindows::main_window_on_first_show() {
     QCOMPARE(Form1->pos(), QPoint(254, 210));
     QCOMPARE(Form3->pos(), QPoint(325, 136));
     QVERIFY(!Form3->isVisible());
-    // The 29-pixel face, then the theme sizes a window list draws at 1x.
+    // The 29-pixel face, then the theme sizes a window list draws at 1x, made once the window shows.
     QList<QSize> iconSizes;
     for (int size : {29, 16, 22, 24, 32, 48, 64}) iconSizes << QSize(size, size);
-    QCOMPARE(QApplication::windowIcon().availableSizes(), iconSizes);
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes(), iconSizes);
 }
 
 void TestWindows::main_window_layout_data() {

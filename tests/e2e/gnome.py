@@ -20,9 +20,9 @@ from Xlib import X
 
 import displays
 import session
-from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, Timeout, run, wait_until
+from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
 from layout import INFORMATION, MAIN, button, middle
-from xwin import ICONIC, NORMAL, activate, atom_names, frame_of, placement, wm_state
+from xwin import ICONIC, NORMAL, activate, atom_names, click_until, frame_of, placement, wm_state
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
 
@@ -174,19 +174,6 @@ def buttons(gnome, client):
     return len(left), len(right)
 
 
-def click_until(gnome, place, effect, what):
-    """Clicks a frame's button until its effect shows. mutter 48 now and then
-    hands the first click on a window it has only just shown to nothing, so a
-    click that does nothing is made again, as a user would."""
-    def clicked():
-        gnome.input.click(*place)
-        try:
-            return wait_until(effect, what, timeout=3)
-        except Timeout:
-            return None
-    return wait_until(clicked, what)
-
-
 def minimised_and_back(gnome, client, name, meanwhile=lambda: None):
     """The frame's minimise button, first right of the title, hides the
     window; meanwhile() checks the rest of the desktop, and the desktop then
@@ -194,7 +181,8 @@ def minimised_and_back(gnome, client, name, meanwhile=lambda: None):
     before = placement(client, gnome.x)
     _, right, row = title_bar(gnome, client)
     minimise = ((right[0][0] + right[0][1]) // 2, row)
-    click_until(gnome, minimise, lambda: wm_state(client, gnome.x) == ICONIC, f"{name} to minimise from its frame")
+    click_until(gnome.input, minimise, lambda: wm_state(client, gnome.x) == ICONIC,
+                f"{name} to minimise from its frame")
     meanwhile()
     activate(client, gnome.x)
     wait_until(lambda: wm_state(client, gnome.x) == NORMAL and placement(client, gnome.x) == before,
@@ -206,7 +194,7 @@ def closed_by_its_frame(gnome, main, proc):
     proc.stop_watching()
     _, right, row = title_bar(gnome, main)
     close = ((right[-1][0] + right[-1][1]) // 2, row)
-    return click_until(gnome, close, lambda: ended(proc), "the main window's close button to end the program")[0]
+    return click_until(gnome.input, close, lambda: ended(proc), "the main window's close button to end the program")[0]
 
 
 def ended(proc):
@@ -276,7 +264,7 @@ def quit(gnome, main, proc):
     """Clicks Quit and returns the program's exit status."""
     proc.stop_watching()
     x, y, _, _ = placement(main, gnome.x)
-    return click_until(gnome, at(x, y, middle(MAIN, "Quit")), lambda: ended(proc), "Quit to end the program")[0]
+    return click_until(gnome.input, at(x, y, middle(MAIN, "Quit")), lambda: ended(proc), "Quit to end the program")[0]
 
 
 def play(program, gnome, layout):
@@ -298,7 +286,7 @@ def play(program, gnome, layout):
             minimised_and_back(gnome, main, "the main window")
 
         # Clicked until it acts: the main window may only just be back.
-        click_until(gnome, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
+        click_until(gnome.input, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
         info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
         check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
@@ -320,10 +308,10 @@ def play(program, gnome, layout):
         gnome.hidden(INFO_TITLE)
         if want_info[1]:
             # Information's own minimise leaves the main window hidden.
-            click_until(gnome, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
+            click_until(gnome.input, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
             gnome.hidden(TITLE)
             minimised_and_back(gnome, info, "the Information window", meanwhile=lambda: gnome.hidden(TITLE))
-            click_until(gnome, at(ix, iy, middle(INFORMATION, "OK")), lambda: gnome.shown(TITLE), "OK to act")
+            click_until(gnome.input, at(ix, iy, middle(INFORMATION, "OK")), lambda: gnome.shown(TITLE), "OK to act")
             gnome.hidden(INFO_TITLE)
         # Quit under GNOME's own layout, the frame's close under the other.
         ending = "Quit" if layout == LAYOUTS[0] else "the frame's close"

@@ -18,8 +18,8 @@ from Xlib import X
 import session
 from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
 from layout import MAIN, middle
-from xwin import (ICONIC, NORMAL, activate, atom_names, click, connection, find, frame_of, origin, placement,
-                  wm_state)
+from xwin import (ICONIC, NORMAL, activate, atom_names, click, click_until, connection, find, frame_of, origin,
+                  placement, wm_state)
 
 # Title, then iconify, maximise and close: no window icon, so that every
 # square in the title bar is a button.
@@ -106,12 +106,14 @@ class OnOpenbox(TestCase):
                         meanwhile=lambda: self.assertFalse(shown(main), "the main window while Information is iconic"))
 
                     # openbox's close on Information, which the window does not offer, does what OK does.
-                    session.Input(connection()).click(*framed_buttons(info, "Information")[-1])
-                    main = find(TITLE)
-                    find(INFO_TITLE, mapped=False)
+                    click_until(session.Input(connection()), lambda: framed_buttons(info, "Information")[-1],
+                                lambda: shown(main) and not shown(info),
+                                "Information's close button to bring back the main window")
                     self.assertIsNone(proc.poll(), "the program after Information's close button")
 
-                    session.Input(connection()).click(*framed_buttons(main, "the main window")[-1])
+                    proc.stop_watching()
+                    click_until(session.Input(connection()), lambda: framed_buttons(main, "the main window")[-1],
+                                lambda: proc.poll() is not None, "the main window's close button to end the program")
                     self.assertEqual(proc.end(), 0, "the main window's close button's status")
             finally:
                 wm.terminate()

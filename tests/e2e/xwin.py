@@ -2,7 +2,7 @@
 from Xlib import X, display, protocol
 
 import session
-from common import TITLE, Program, wait_until
+from common import TITLE, Program, Timeout, wait_until
 
 NORMAL, ICONIC = 1, 3  # WM_STATE
 
@@ -97,6 +97,21 @@ def click(w, x, y):
     """Clicks at x, y in the window."""
     ox, oy = origin(w)
     session.Input(connection()).click(ox + x, oy + y)
+
+
+def click_until(input, place, effect, what):
+    """Clicks a frame's button until its effect shows. A window manager may
+    hand the first click on a window it has only just shown to nothing
+    (mutter 48 now and then, openbox once on two busy cores), so a click that
+    does nothing is made again, as a user would. place is a point on the
+    screen, or a function that finds it afresh."""
+    def clicked():
+        input.click(*(place() if callable(place) else place))
+        try:
+            return wait_until(effect, what, timeout=3)
+        except Timeout:
+            return None
+    return wait_until(clicked, what)
 
 
 def key(name):

@@ -63,9 +63,9 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Run() {
+int TApplication::Run() {
     if (mainForm_) mainForm_->Show();
-    QApplication::exec();
+    return QApplication::exec();
 }
 
 void TApplication::Terminate() { QApplication::quit(); }

@@ -30,8 +30,9 @@ public:
         forms_.push_back(std::move(form));
     }
 
-    // Shows the main form and runs the event loop until Terminate.
-    void Run();
+    // Shows the main form and runs the event loop until Terminate. Returns the
+    // loop's status: 0 after Terminate, not 0 when Qt ends it (a lost display).
+    int Run();
     void Terminate();
     TForm* MainForm() const { return mainForm_; }
 

@@ -132,7 +132,8 @@ class Edges(TestCase):
             x.stop()
             code = proc.end()
             err = proc.error_output()
-            self.assertGreater(code, 0, f"the status once the display is gone; stderr {err!r}")
+            # Status 1, as Qt gives it: a sanitizer's report ends the process with another (23).
+            self.assertEqual(code, 1, f"the status once the display is gone; stderr {err!r}")
             self.assertIn("X11 connection broke", err, "a line saying the display is gone")
 
 

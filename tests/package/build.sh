@@ -20,8 +20,13 @@ git -C "$source_tree" ls-files -z --cached --others --exclude-standard |
 
 cd "$folder/morvek-dice"
 [[ -z "$version" ]] || "$here/changelog_entry.sh" debian/changelog "$version"
+# The options as words with no empty one between them (dpkg 1.23 warns of
+# one), whatever spaces the suite's " fuzz" or a caller's variable brought.
+read -r -a options <<<"${DEB_BUILD_OPTIONS:-}"
+[[ "$profile" != nocheck ]] || options=(nocheck "${options[@]}")
+if [[ ${#options[@]} -gt 0 ]]; then export DEB_BUILD_OPTIONS="${options[*]}"; else unset DEB_BUILD_OPTIONS; fi
 case "$profile" in
-    nocheck) DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b -Pnocheck ;;
+    nocheck) dpkg-buildpackage -us -uc -b -Pnocheck ;;
     source) dpkg-source --build . ;;
     *) dpkg-buildpackage -us -uc -b ;;
 esac

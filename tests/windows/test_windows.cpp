@@ -117,7 +117,7 @@ private slots:
     void error_text_full_stop_data();
     void error_text_full_stop();
     void failed_form_creation_shows_nothing();
-    void closing_main_form_ends_run();
+    void run_ends_with_the_loops_status();
 };
 
 void TestWindows::init() {
@@ -463,7 +463,11 @@ void TestWindows::accessible_names_and_spoken_faces() {
     Announce(Form1, "Unheard");
     QCOMPARE(Form1->children().size(), children);
 
-    // Windows and pictures are what they are, not plain panes.
+    // Windows and pictures are what they are, not plain panes. A window is
+    // read as a screen reader meets it, shown: Qt 6.11 names a hidden one nothing.
+    Form1->Show();
+    Form3->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1) && QTest::qWaitForWindowExposed(Form3));
     const QList<std::tuple<QWidget*, QAccessible::Role, QString>> roles{
         {Form1, QAccessible::Window, "Morvek Dice Pool Generator"},
         {Form3, QAccessible::Dialog, "Information"},
@@ -474,9 +478,9 @@ void TestWindows::accessible_names_and_spoken_faces() {
         QCOMPARE(QAccessible::queryAccessibleInterface(widget)->role(), role);
         QCOMPARE(text(widget, QAccessible::Name), name);
     }
+    Form3->Hide();
 
     seconds_ = SecondsOpeningWith({0, 1, 5});
-    Form1->Show();
     for (int i = 0; i < 7; ++i) QTest::keyClick(Form1->ComboBoxDice, Qt::Key_Down);
     QCOMPARE(text(Form1->ComboBoxDice, QAccessible::Value), "3");
 
@@ -712,21 +716,25 @@ void TestWindows::failed_form_creation_shows_nothing() {
     QCOMPARE(Application->MainForm(), nullptr);
 }
 
-void TestWindows::closing_main_form_ends_run() {
+void TestWindows::run_ends_with_the_loops_status() {
     TForm* main = nullptr;
     Application->CreateForm(&main);
     QCOMPARE(Application->MainForm(), main);
-    bool ended = false;
+    // A loop that never ends fails the comparisons below rather than the whole suite.
+    QTimer stuck;
+    QObject::connect(&stuck, &QTimer::timeout, [] { QApplication::exit(-1); });
+    stuck.start(60000);
+
     QTimer::singleShot(0, [&] {
         QVERIFY(main->isVisible());
         main->close();
     });
-    QTimer::singleShot(5000, [&] {
-        if (!ended) QApplication::exit(1);
-    });
-    Application->Run();
-    ended = true;
+    QCOMPARE(Application->Run(), 0);
     QVERIFY(!main->isVisible());
+
+    // Qt 6.11 ends the loop with a status of its own when the display goes.
+    QTimer::singleShot(0, [] { QApplication::exit(1); });
+    QCOMPARE(Application->Run(), 1);
 }
 
 WINDOW_TEST_MAIN(TestWindows)

@@ -3,16 +3,14 @@
 started, waited for until it accepts a client, and torn down.
 
 As a library: `with xvfb() as x:` (x.name is ":N", x.stop() takes the server
-away early), `with weston() as env:` and `with mutter(env) as gnome:`; and
-open_display(name) for an X connection beside others.
+away early) and `with weston() as env:`; and open_display(name) for an X
+connection beside others. GNOME's compositor is gnome_session.py's.
 As a command, runs one command on a fresh display and passes on its status:
     displays.py x11 -- COMMAND...       (DISPLAY set)
     displays.py wayland -- COMMAND...   (WAYLAND_DISPLAY and XDG_RUNTIME_DIR set, DISPLAY unset)
 """
 import contextlib
-import glob
 import os
-import re
 import select
 import shutil
 import socket
@@ -142,41 +140,6 @@ def open_display(name):
     d.display.event_classes = protocol_display.Display.event_classes
     return d
 
-
-class Mutter:
-    """GNOME's compositor nested in a private Xvfb, with its Xwayland."""
-
-    def __init__(self, host, log_path, env):
-        self.host = host          # the Xvfb mutter draws into, and takes input from
-        self.log_path = log_path
-        self.env = env            # what a GNOME Wayland session gives the programs it starts
-
-
-@contextlib.contextmanager
-def mutter(env, screen="1280x1024x24"):
-    """mutter --nested --wayland on a fresh Xvfb. env must name a private
-    XDG_RUNTIME_DIR (0700) and a D-Bus session; mutter's own settings come from
-    env's GSettings. Its Xwayland starts with it, on a display it picks."""
-    name = "wayland-morvek"
-    with xvfb(screen) as host:
-        log_path = os.path.join(env["XDG_RUNTIME_DIR"], "mutter.log")
-        with open(log_path, "w") as log:
-            server = subprocess.Popen(["mutter", "--nested", "--wayland", f"--wayland-display={name}"],
-                                      env=dict(env, DISPLAY=host.name), stdout=log, stderr=log)
-        try:
-            end = time.monotonic() + DEADLINE
-            while True:
-                _deadline_passed(end, server, log_path, "mutter")
-                found = re.search(r"Using public X11 display (:\d+)", open(log_path).read())
-                auth = glob.glob(os.path.join(env["XDG_RUNTIME_DIR"], ".mutter-Xwaylandauth.*"))
-                if found and auth:
-                    break
-                time.sleep(0.05)
-            yield Mutter(host, log_path, dict(env, DISPLAY=found.group(1), XAUTHORITY=auth[0], WAYLAND_DISPLAY=name,
-                                              XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland",
-                                              XDG_SESSION_DESKTOP="gnome"))
-        finally:
-            _stop(server)
 
 def main(argv):
     if len(argv) < 3 or argv[0] not in ("x11", "wayland") or argv[1] != "--":

@@ -1,17 +1,17 @@
 #!/usr/bin/python3
 """The program on GNOME's own compositor, started as a GNOME Wayland session
 starts it, under GNOME's default button layout and under one with minimise and
-maximise: mutter runs nested in a private Xvfb, with its Xwayland, on a
-private session bus, home and runtime folder. Checks that the program chooses
+maximise: mutter runs headless, with its Xwayland, on a private session bus,
+home and runtime folder; the screen is read from its screen cast and the keys
+and pointer go through its remote desktop (gnome_session.py). Checks that the program chooses
 XWayland there, which buttons GNOME's frame draws on both windows (read from
 the title bars' pixels, as a user sees them), that a title double-click and
 Super+Up leave both windows' size and place alone, that Roll, Info, OK and
 Quit work; and that QT_QPA_PLATFORM=wayland still runs it natively.
-Usage: gnome.py PATH-TO-PROGRAM. Exits 77 (skipped) without mutter or Xwayland.
+Usage: gnome.py PATH-TO-PROGRAM.
 With MORVEK_SCREENSHOTS=FOLDER it saves what the screen showed there."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -19,16 +19,18 @@ import tempfile
 from Xlib import X
 
 import displays
+import gnome_session
 import session
-from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
-from layout import INFORMATION, MAIN, button, middle
+from common import INFO_TITLE, TITLE, Failure, Program, TestCase, run, wait_until
+from layout import INFORMATION, MAIN, button, middle, size
 from xwin import ICONIC, NORMAL, activate, atom_names, click_until, frame_of, placement, wm_state
 
 LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
 
 
 class Gnome:
-    """mutter nested in a private Xvfb, its Xwayland, and the XTest input of the host."""
+    """mutter headless with its Xwayland (gnome_session.py), in a private home
+    whose settings give the frames the button layout."""
 
     def __init__(self, root, layout):
         self.env = session.private_home(root, in_bus=True)
@@ -44,17 +46,16 @@ class Gnome:
         self.env.update(GSETTINGS_BACKEND="keyfile")
 
     def __enter__(self):
-        self._mutter = displays.mutter(self.env)
-        nested = self._mutter.__enter__()
-        self.log_path = nested.log_path
-        self.host = displays.open_display(nested.host.name)
-        self.input = session.Input(self.host)
-        self.session = nested.env
-        os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]
-        name = nested.env["DISPLAY"]
+        self._mutter = gnome_session.mutter(self.env)
+        gnome = self._mutter.__enter__()
+        self.log_path = gnome.log_path
+        self.input = gnome.input
+        self.shot = gnome.shot
+        self._save = gnome.save
+        self.session = gnome.env
+        os.environ["XAUTHORITY"] = gnome.env["XAUTHORITY"]
+        name = gnome.env["DISPLAY"]
         self.x = wait_until(lambda: self._connect(name), f"a connection to Xwayland on {name}")
-        # mutter draws its output into one window of the host, from the top-left corner.
-        self.output = self.x.screen().root.get_geometry()
         return self
 
     def __exit__(self, *exc):
@@ -89,19 +90,11 @@ class Gnome:
     def atoms(self, w, name):
         return {a.replace("_NET_WM_", "") for a in atom_names(w, name, self.x)}
 
-    def shot(self, x, y, width, height):
-        """What the screen shows there, as rows of (r, g, b)."""
-        data = self.host.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        return [[(data[(r * width + c) * 4 + 2], data[(r * width + c) * 4 + 1], data[(r * width + c) * 4])
-                 for c in range(width)] for r in range(height)]
-
     def save(self, name):
         folder = os.environ.get("MORVEK_SCREENSHOTS")
-        if folder and shutil.which("import"):
+        if folder:
             os.makedirs(folder, exist_ok=True)
-            subprocess.run(["import", "-display", self.host.get_display_name(), "-window", "root",
-                            "-crop", f"{self.output.width}x{self.output.height}+0+0", os.path.join(folder, name)],
-                           check=False)
+            self._save(os.path.join(folder, name))
 
 
 def dominant(pixels):
@@ -281,7 +274,7 @@ def play(program, gnome, layout):
             gnome.input.click(*at(x, y, middle(MAIN, "Roll")))
             wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
 
-        check_fixed(gnome, main, "the main window", (473, 297), rolled)
+        check_fixed(gnome, main, "the main window", size(MAIN), rolled)
         if want_main[1] > 1:
             minimised_and_back(gnome, main, "the main window")
 
@@ -302,7 +295,7 @@ def play(program, gnome, layout):
             gnome.input.button(X.ButtonPress)
             wait_until(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
 
-        check_fixed(gnome, info, "the Information window", (322, 448), pressed)
+        check_fixed(gnome, info, "the Information window", size(INFORMATION), pressed)
         gnome.input.button(X.ButtonRelease)  # OK
         gnome.find(TITLE)
         gnome.hidden(INFO_TITLE)
@@ -357,10 +350,6 @@ def main(argv):
         return run(OnGnome)
     if len(argv) != 1:
         sys.exit(__doc__)
-    missing = [tool for tool in ("mutter", "Xwayland", "Xvfb", "dbus-run-session") if not shutil.which(tool)]
-    if missing:
-        print("SKIP: not installed:", ", ".join(missing))
-        return SKIPPED
     return session.in_private_bus(__file__, os.path.abspath(argv[0]))
 
 

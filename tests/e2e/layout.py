@@ -1,5 +1,6 @@
-"""Where the windows' buttons are, read from the layouts the program is built
-from (resources/Form1.ui, Form3.ui), so that no test writes a place again."""
+"""How big the windows are and where their buttons are, read from the layouts
+the program is built from (resources/Form1.ui, Form3.ui), so that no test
+writes a place again."""
 import functools
 import os
 import xml.etree.ElementTree as ET
@@ -28,3 +29,10 @@ def middle(form, caption):
     """The middle of the button, where a person clicks it."""
     x, y, width, height = button(form, caption)
     return x + width // 2, y + height // 2
+
+
+@functools.cache
+def size(form):
+    """The window's own size: width and height, in Qt's pixels."""
+    rect = ET.parse(os.path.join(RESOURCES, form)).find("widget/property[@name='geometry']/rect")
+    return int(rect.find("width").text), int(rect.find("height").text)

@@ -1,9 +1,10 @@
 """The desktop a screen reader test runs in, and what Orca makes of it.
 
 A run gets its own home, runtime and configuration folders and a private D-Bus
-session (session.py), its own X display (displays.py), a window manager (openbox, or
-GNOME's mutter nested on it), the accessibility bus, and speech-dispatcher with
-espeak-ng writing to a null audio device. Orca writes its debug log to a
+session (session.py), a desktop (openbox on an X display of its own from
+displays.py, or GNOME's mutter headless with its Xwayland from gnome_session.py),
+the accessibility bus, and speech-dispatcher with espeak-ng writing to a null
+audio device. Orca writes its debug log to a
 pseudo-terminal, so every utterance and every line it sends to a braille
 display is read the moment Orca makes it."""
 import contextlib
@@ -18,9 +19,10 @@ import termios
 import threading
 import time
 
+import gnome_session
 import session
 from common import DEADLINE, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
-from displays import mutter, open_display, xvfb
+from displays import open_display, xvfb
 
 
 # ---------------------------------------------------------------- Orca's log
@@ -182,16 +184,15 @@ def private_home(root):
 class Desktop:
     """openbox (unless the display has its window manager), the accessibility
     bus, speech-dispatcher and Orca, in the D-Bus session this process runs in.
-    Keys are pressed on keyboard_display, which is the program's own display
-    unless a nested compositor takes them from its host."""
+    keyboard() gives the keys, as the compositor takes them from the user."""
 
-    def __init__(self, root, env, keyboard_display, managed=False):
+    def __init__(self, root, env, keyboard, managed=False):
         self.root = root
         self.logs = os.path.join(root, "logs")
         os.makedirs(self.logs, exist_ok=True)
         self.procs = Processes(self.logs)
         self.env = env
-        self.keyboard_display = keyboard_display
+        self.keyboard = keyboard
         self.managed = managed
         self.orca_log = None
 
@@ -318,12 +319,12 @@ def _in_session(story, program, root, gnome):
     session.die_with_parent()
     with contextlib.ExitStack() as stack:
         if gnome:
-            nested = stack.enter_context(mutter(dict(os.environ)))
-            os.environ["XAUTHORITY"] = nested.env["XAUTHORITY"]  # for this process's own connections
-            desktop = Desktop(root, nested.env, nested.host.name, managed=True)
+            shell = stack.enter_context(gnome_session.mutter(dict(os.environ)))
+            os.environ["XAUTHORITY"] = shell.env["XAUTHORITY"]  # for this process's own connections
+            desktop = Desktop(root, shell.env, lambda: shell.input, managed=True)
         else:
             x = stack.enter_context(xvfb())
-            desktop = Desktop(root, dict(os.environ, DISPLAY=x.name), x.name)
+            desktop = Desktop(root, dict(os.environ, DISPLAY=x.name), lambda: keyboard(x.name))
         try:
             desktop.start()
             status, figures = story(desktop, program)

@@ -5,8 +5,8 @@ alone, and checks what Orca says and what it puts on a braille display.
 Usage: screen_reader.py [--gnome] PROGRAM
 
 The desktop (orca_session.py) is openbox on a display of its own, or with
---gnome GNOME's mutter nested on it, the program started as a GNOME Wayland
-session starts it. The program's clock is frozen, so every face is known
+--gnome GNOME's mutter headless with its Xwayland, the program started as a
+GNOME Wayland session starts it. The program's clock is frozen, so every face is known
 (rules.py); what the braille display gets is read from the lines Orca's log
 gives it."""
 import datetime
@@ -21,7 +21,7 @@ sys.path.insert(0, HERE)
 from common import TITLE, Failure, TestCase  # noqa: E402
 from common import DEADLINE, KEY_HOLD, QUICK_KEY_HOLD, START_DEADLINE  # noqa: E402
 from common import run as run_tests  # noqa: E402
-from orca_session import frozen_clock_env, keyboard, run  # noqa: E402
+from orca_session import frozen_clock_env, run  # noqa: E402
 from rules import Pool, face_word, tally_words  # noqa: E402
 
 CREDITS = ["Morvek Dice Pool Generator", "Analysis, Development and Testing", "By Ostrelin (Right)",
@@ -94,7 +94,7 @@ class ScreenReader(TestCase):
 
     def setUp(self):
         self.log = self.desktop.orca_log
-        self.keys = keyboard(self.desktop.keyboard_display)
+        self.keys = self.desktop.keyboard()
         self.list_latencies = []
 
     def check(self, what, step):

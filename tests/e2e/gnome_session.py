@@ -1,0 +1,262 @@
+"""GNOME's compositor as a GNOME Wayland session runs it, with no display of
+the machine's: mutter headless on a virtual monitor, with its Xwayland, on the
+private home, bus and runtime folder of the process that starts it.
+
+What the screen shows comes from mutter's screen cast (org.gnome.Mutter.ScreenCast,
+through a private PipeWire and WirePlumber, read by GStreamer's pipewiresrc), so
+it is what mutter composites, frames and all; keys and the pointer go in through
+its remote desktop (org.gnome.Mutter.RemoteDesktop), as from a user's devices.
+
+    with gnome_session.mutter(env) as gnome:
+        gnome.env      what a GNOME Wayland session gives the programs it starts
+        gnome.input    press(), pointer(), button(), click(): session.Input's ways
+        gnome.shot(x, y, width, height), gnome.save(path), gnome.log_path
+"""
+import contextlib
+import glob
+import os
+import re
+import struct
+import subprocess
+import threading
+import time
+import zlib
+
+from gi.repository import Gio, GLib
+
+import session
+from common import DEADLINE, KEY_HOLD, Failure, wait_until
+from displays import _accepts, _stop
+
+SIZE = (1024, 768)
+BTN_LEFT = 0x110  # the kernel's code for the first button
+REMOTE_DESKTOP, SCREEN_CAST = "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"
+
+
+class _Bus:
+    """A connection of its own to the session bus, with its own main context,
+    so its signals wait for nobody else's loop; mutter ends the remote desktop
+    session when this connection goes."""
+
+    def __init__(self):
+        self.context = GLib.MainContext()
+        self.context.push_thread_default()
+        try:
+            address = Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION)
+            self.connection = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        finally:
+            self.context.pop_thread_default()
+
+    def call(self, name, path, interface, method, args=None):
+        reply = self.connection.call_sync(name, path, interface, method, args, None, Gio.DBusCallFlags.NONE,
+                                          int(DEADLINE * 1000))
+        return reply.unpack() if reply else ()
+
+    def owned(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         GLib.Variant("(s)", (name,)))[0]
+
+    def property(self, name, path, interface, prop):
+        return self.call(name, path, "org.freedesktop.DBus.Properties", "Get",
+                         GLib.Variant("(ss)", (interface, prop)))[0]
+
+    def wait_signal(self, name, path, interface, signal, start):
+        """Calls start() and returns the arguments of the first such signal after it."""
+        got = []
+        self.context.push_thread_default()
+        try:
+            token = self.connection.signal_subscribe(name, interface, signal, path, None, Gio.DBusSignalFlags.NONE,
+                                                     lambda *a: got.append(a[5].unpack()))
+            start()
+            end = time.monotonic() + DEADLINE
+            while not got:
+                if time.monotonic() > end:
+                    raise Failure(f"mutter sent no {signal} on {path}")
+                self.context.iteration(False) or time.sleep(0.01)
+            self.connection.signal_unsubscribe(token)
+            return got[0]
+        finally:
+            self.context.pop_thread_default()
+
+    def close(self):
+        self.connection.close_sync(None)
+
+
+class RemoteInput:
+    """Keys by their keysyms and the pointer, in mutter's remote desktop
+    session, with session.Input's ways: keys pressed, held and released."""
+
+    def __init__(self, bus, session_path, stream_path):
+        self._bus, self._session, self._stream = bus, session_path, stream_path
+
+    def _notify(self, method, signature, *args):
+        self._bus.call(REMOTE_DESKTOP, self._session, REMOTE_DESKTOP + ".Session", method,
+                       GLib.Variant(signature, args))
+
+    def press(self, *names, hold=KEY_HOLD):
+        """Presses keys by their keysym names in order, holds them as a person
+        does, and releases them in reverse; returns when they were pressed."""
+        from Xlib import XK
+        syms = []
+        for name in names:
+            sym = XK.string_to_keysym(name)
+            if not sym:
+                raise Failure(f"no keysym {name}")
+            syms.append(sym)
+        when = time.time()
+        for sym in syms:
+            self._notify("NotifyKeyboardKeysym", "(ub)", sym, True)
+        time.sleep(hold)
+        for sym in reversed(syms):
+            self._notify("NotifyKeyboardKeysym", "(ub)", sym, False)
+        return when
+
+    def pointer(self, x, y):
+        """Moves the pointer to x, y on the screen (the stream covers it from its top-left corner)."""
+        self._notify("NotifyPointerMotionAbsolute", "(sdd)", self._stream, float(x), float(y))
+
+    def button(self, kind):
+        """Presses (X.ButtonPress) or lets go (X.ButtonRelease) the first button."""
+        from Xlib import X
+        self._notify("NotifyPointerButton", "(ib)", BTN_LEFT, kind == X.ButtonPress)
+
+    def click(self, x, y, times=1):
+        from Xlib import X
+        self.pointer(x, y)
+        for _ in range(times):
+            self.button(X.ButtonPress)
+            self.button(X.ButtonRelease)
+
+
+class Screen:
+    """The latest frame of the screen cast, as GStreamer hands it over."""
+
+    def __init__(self, node):
+        import gi
+        gi.require_version("Gst", "1.0")
+        from gi.repository import Gst
+        self._gst = Gst
+        Gst.init(None)
+        self._pipeline = Gst.parse_launch(
+            f"pipewiresrc path={node} always-copy=true ! video/x-raw,format=BGRx ! "
+            "appsink name=sink sync=false max-buffers=1 drop=true")
+        self._sink = self._pipeline.get_by_name("sink")
+        self._frame = None
+        self._lock = threading.Lock()
+        self._pipeline.set_state(Gst.State.PLAYING)
+
+    def frame(self):
+        """(width, height, stride, BGRx bytes) of what the screen shows now."""
+        with self._lock:
+            while True:
+                sample = self._sink.emit("try-pull-sample", 0 if self._frame else self._gst.SECOND // 2)
+                if sample is None:
+                    break
+                caps = sample.get_caps().get_structure(0)
+                width, height = caps.get_value("width"), caps.get_value("height")
+                buffer = sample.get_buffer()
+                data = buffer.extract_dup(0, buffer.get_size())
+                self._frame = (width, height, len(data) // height, data)
+            return self._frame
+
+    def shot(self, x, y, width, height):
+        """What the screen shows there, as rows of (r, g, b)."""
+        _, _, stride, data = self.frame()
+        return [[(data[o + 2], data[o + 1], data[o]) for o in range((y + r) * stride + x * 4,
+                                                                     (y + r) * stride + (x + width) * 4, 4)]
+                for r in range(height)]
+
+    def save(self, path):
+        """The whole screen as a PNG."""
+        width, height, stride, data = self.frame()
+        raw = b"".join(b"\0" + bytes(b for o in range(r * stride, r * stride + width * 4, 4)
+                                     for b in (data[o + 2], data[o + 1], data[o])) for r in range(height))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+    def stop(self):
+        self._pipeline.set_state(self._gst.State.NULL)
+
+
+class Gnome:
+    def __init__(self, env, log_path, input, screen):
+        self.env, self.log_path, self.input, self._screen = env, log_path, input, screen
+        self.shot, self.save = screen.shot, screen.save
+
+
+def _start(name, argv, env):
+    log = open(os.path.join(env["XDG_RUNTIME_DIR"], name + ".log"), "w")
+    return subprocess.Popen(argv, env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL,
+                            preexec_fn=session.die_with_parent)
+
+
+def _ready(proc, what, log_path, ready):
+    end = time.monotonic() + DEADLINE
+    while not (found := ready()):
+        if proc.poll() is not None:
+            raise Failure(f"{what} ended with status {proc.returncode} before it was ready\n"
+                          f"{open(log_path, errors='replace').read()[-3000:]}")
+        if time.monotonic() > end:
+            raise Failure(f"{what} was not ready after {DEADLINE:.0f} s\n"
+                          f"{open(log_path, errors='replace').read()[-3000:]}")
+        time.sleep(0.05)
+    return found
+
+
+@contextlib.contextmanager
+def mutter(env, size=SIZE):
+    """mutter --wayland --headless on a virtual monitor of `size`, with PipeWire
+    and WirePlumber beside it. env must name a private XDG_RUNTIME_DIR (0700)
+    and the D-Bus session this process runs in; mutter's own settings come from
+    env's GSettings. Its Xwayland starts with it, on a display it picks."""
+    runtime = env["XDG_RUNTIME_DIR"]
+    name = "wayland-morvek"
+    env = dict(env)
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+        env.pop(key, None)
+    # This process reads the screen cast through the same PipeWire.
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    with contextlib.ExitStack() as stack:
+        def started(what, argv):
+            proc = _start(what, argv, env)
+            stack.callback(_stop, proc)
+            return proc
+
+        pipewire = started("pipewire", ["pipewire"])
+        _ready(pipewire, "pipewire", os.path.join(runtime, "pipewire.log"),
+               lambda: _accepts(os.path.join(runtime, "pipewire-0")))
+        started("wireplumber", ["wireplumber"])
+        log_path = os.path.join(runtime, "mutter.log")
+        server = started("mutter", ["mutter", "--wayland", "--headless", "--virtual-monitor", "%dx%d" % size,
+                                    f"--wayland-display={name}"])
+        bus = _Bus()
+        stack.callback(bus.close)
+
+        def up():
+            found = re.search(r"Using public X11 display (:\d+)", open(log_path).read())
+            auth = glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*"))
+            return found and auth and bus.owned(REMOTE_DESKTOP) and bus.owned(SCREEN_CAST) and (found.group(1),
+                                                                                                 auth[0])
+        display, auth = _ready(server, "mutter", log_path, up)
+
+        desktop = bus.call(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop", REMOTE_DESKTOP, "CreateSession")[0]
+        session_id = bus.property(REMOTE_DESKTOP, desktop, REMOTE_DESKTOP + ".Session", "SessionId")
+        cast = bus.call(SCREEN_CAST, "/org/gnome/Mutter/ScreenCast", SCREEN_CAST, "CreateSession",
+                        GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", session_id)},)))[0]
+        # The whole screen, without the pointer, which would cover what is read.
+        stream = bus.call(SCREEN_CAST, cast, SCREEN_CAST + ".Session", "RecordArea",
+                          GLib.Variant("(iiiia{sv})", (0, 0, *size, {"cursor-mode": GLib.Variant("u", 0)})))[0]
+        node, = bus.wait_signal(SCREEN_CAST, stream, SCREEN_CAST + ".Stream", "PipeWireStreamAdded",
+                                lambda: bus.call(REMOTE_DESKTOP, desktop, REMOTE_DESKTOP + ".Session", "Start"))
+        screen = Screen(node)
+        stack.callback(screen.stop)
+        wait_until(screen.frame, "the first frame of mutter's screen cast")
+        yield Gnome(dict(env, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY=name, XDG_CURRENT_DESKTOP="GNOME",
+                         XDG_SESSION_TYPE="wayland", XDG_SESSION_DESKTOP="gnome"),
+                    log_path, RemoteInput(bus, desktop, stream), screen)

@@ -87,6 +87,17 @@ class Gnome:
     def hidden(self, title):
         wait_until(lambda: not any(shown for _, shown in self.clients(title)), f"the window {title!r} hidden")
 
+    def placements(self):
+        """Where X says each of the program's windows is, for a failure's report."""
+        found = []
+        for title in (TITLE, INFO_TITLE):
+            for w, shown in self.clients(title):
+                try:
+                    found.append((title, shown, placement(w, self.x), wm_state(w, self.x)))
+                except Exception:  # gone while looked at
+                    pass
+        return found
+
     def atoms(self, w, name):
         return {a.replace("_NET_WM_", "") for a in atom_names(w, name, self.x)}
 
@@ -180,6 +191,7 @@ def minimised_and_back(gnome, client, name, meanwhile=lambda: None):
     activate(client, gnome.x)
     wait_until(lambda: wm_state(client, gnome.x) == NORMAL and placement(client, gnome.x) == before,
                f"{name} to come back as it was, {before}")
+    title_bar(gnome, client)  # and shown there, frame and all
 
 
 def closed_by_its_frame(gnome, main, proc):
@@ -262,56 +274,64 @@ def quit(gnome, main, proc):
 
 def play(program, gnome, layout):
     with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
-        # Found on Xwayland: GNOME's session got the program through XWayland.
-        main = gnome.find(TITLE)
-        want_main, want_info = expected_buttons(layout)
-        check_frame(gnome, main, "the main window", layout, want_main, f"main-{layout}.png")
-        check_actions(gnome, main, "the main window", closable=True)
-        x, y, _, _ = placement(main, gnome.x)
-        before = faces(gnome, main)
+        try:
+            play_with(proc, gnome, layout)
+        except Failure as e:
+            raise Failure(f"{e}\n--- where Xwayland has the program's windows: {gnome.placements()}") from None
 
-        def rolled():
-            gnome.input.click(*at(x, y, middle(MAIN, "Roll")))
-            wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
 
-        check_fixed(gnome, main, "the main window", size(MAIN), rolled)
-        if want_main[1] > 1:
-            minimised_and_back(gnome, main, "the main window")
+def play_with(proc, gnome, layout):
+    """Every check of one layout, on the program running as proc."""
+    # Found on Xwayland: GNOME's session got the program through XWayland.
+    main = gnome.find(TITLE)
+    want_main, want_info = expected_buttons(layout)
+    check_frame(gnome, main, "the main window", layout, want_main, f"main-{layout}.png")
+    check_actions(gnome, main, "the main window", closable=True)
+    x, y, _, _ = placement(main, gnome.x)
+    before = faces(gnome, main)
 
-        # Clicked until it acts: the main window may only just be back.
+    def rolled():
+        gnome.input.click(*at(x, y, middle(MAIN, "Roll")))
+        wait_until(lambda: faces(gnome, main) != before, "the faces to change after Roll")
+
+    check_fixed(gnome, main, "the main window", size(MAIN), rolled)
+    if want_main[1] > 1:
+        minimised_and_back(gnome, main, "the main window")
+
+    # Clicked until it acts: the main window may only just be back.
+    click_until(gnome.input, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
+    info = gnome.find(INFO_TITLE)
+    gnome.hidden(TITLE)
+    check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
+    check_actions(gnome, info, "the Information window", closable=False)
+    ix, iy, _, _ = placement(info, gnome.x)
+    # OK's face within its edge
+    ok_x, ok_y, ok_width, ok_height = button(INFORMATION, "OK")
+    ok = (ix + ok_x, iy + ok_y, ok_width - 1, ok_height - 1)
+    ok_before = gnome.shot(*ok)
+
+    def pressed():
+        gnome.input.pointer(*at(ix, iy, middle(INFORMATION, "OK")))
+        gnome.input.button(X.ButtonPress)
+        wait_until(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
+
+    check_fixed(gnome, info, "the Information window", size(INFORMATION), pressed)
+    gnome.input.button(X.ButtonRelease)  # OK
+    gnome.find(TITLE)
+    gnome.hidden(INFO_TITLE)
+    if want_info[1]:
+        # Information's own minimise leaves the main window hidden.
         click_until(gnome.input, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
-        info = gnome.find(INFO_TITLE)
         gnome.hidden(TITLE)
-        check_frame(gnome, info, "the Information window", layout, want_info, f"information-{layout}.png")
-        check_actions(gnome, info, "the Information window", closable=False)
-        ix, iy, _, _ = placement(info, gnome.x)
-        # OK's face within its edge
-        ok_x, ok_y, ok_width, ok_height = button(INFORMATION, "OK")
-        ok = (ix + ok_x, iy + ok_y, ok_width - 1, ok_height - 1)
-        ok_before = gnome.shot(*ok)
-
-        def pressed():
-            gnome.input.pointer(*at(ix, iy, middle(INFORMATION, "OK")))
-            gnome.input.button(X.ButtonPress)
-            wait_until(lambda: gnome.shot(*ok) != ok_before, "OK to look pressed")
-
-        check_fixed(gnome, info, "the Information window", size(INFORMATION), pressed)
-        gnome.input.button(X.ButtonRelease)  # OK
-        gnome.find(TITLE)
+        minimised_and_back(gnome, info, "the Information window", meanwhile=lambda: gnome.hidden(TITLE))
+        click_until(gnome.input, at(ix, iy, middle(INFORMATION, "OK")), lambda: gnome.shown(TITLE), "OK to act")
         gnome.hidden(INFO_TITLE)
-        if want_info[1]:
-            # Information's own minimise leaves the main window hidden.
-            click_until(gnome.input, at(x, y, middle(MAIN, "Info")), lambda: gnome.shown(INFO_TITLE), "Info to act")
-            gnome.hidden(TITLE)
-            minimised_and_back(gnome, info, "the Information window", meanwhile=lambda: gnome.hidden(TITLE))
-            click_until(gnome.input, at(ix, iy, middle(INFORMATION, "OK")), lambda: gnome.shown(TITLE), "OK to act")
-            gnome.hidden(INFO_TITLE)
-        # Quit under GNOME's own layout, the frame's close under the other.
-        ending = "Quit" if layout == LAYOUTS[0] else "the frame's close"
-        status = quit(gnome, main, proc) if layout == LAYOUTS[0] else closed_by_its_frame(gnome, main, proc)
-        if status != 0:
-            raise Failure(f"{ending} ended the program with status {status}; its standard error:\n"
-                          f"{proc.error_output()}")
+    # Quit under GNOME's own layout, the frame's close under the other.
+    ending = "Quit" if layout == LAYOUTS[0] else "the frame's close"
+    status = quit(gnome, main, proc) if layout == LAYOUTS[0] else closed_by_its_frame(gnome, main, proc)
+    if status != 0:
+        raise Failure(f"{ending} ended the program with status {status}; its standard error:\n"
+                      f"{proc.error_output()}")
 
 
 def native_when_asked(program, gnome):

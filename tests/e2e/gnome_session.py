@@ -257,6 +257,12 @@ def mutter(env, size=SIZE):
         screen = Screen(node)
         stack.callback(screen.stop)
         wait_until(screen.frame, "the first frame of mutter's screen cast")
+        input = RemoteInput(bus, desktop, stream)
+        # A headless mutter has a keyboard and a pointer only once its remote
+        # desktop first uses them, and drops that first key press: a key that
+        # means nothing goes first, and the pointer to a corner no window takes.
+        input.press("Shift_L")
+        input.pointer(size[0] - 1, size[1] - 1)
         yield Gnome(dict(env, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY=name, XDG_CURRENT_DESKTOP="GNOME",
                          XDG_SESSION_TYPE="wayland", XDG_SESSION_DESKTOP="gnome"),
-                    log_path, RemoteInput(bus, desktop, stream), screen)
+                    log_path, input, screen)

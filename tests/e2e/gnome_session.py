@@ -26,7 +26,7 @@ from gi.repository import Gio, GLib
 
 import session
 from common import DEADLINE, KEY_HOLD, Failure, wait_until
-from displays import _accepts, _stop
+from displays import _accepts, _stop, open_display
 
 SIZE = (1024, 768)
 BTN_LEFT = 0x110  # the kernel's code for the first button
@@ -88,8 +88,8 @@ class RemoteInput:
     """Keys by their keysyms and the pointer, in mutter's remote desktop
     session, with session.Input's ways: keys pressed, held and released."""
 
-    def __init__(self, bus, session_path, stream_path):
-        self._bus, self._session, self._stream = bus, session_path, stream_path
+    def __init__(self, bus, session_path, stream_path, x):
+        self._bus, self._session, self._stream, self._x = bus, session_path, stream_path, x
 
     def _notify(self, method, signature, *args):
         self._bus.call(REMOTE_DESKTOP, self._session, REMOTE_DESKTOP + ".Session", method,
@@ -114,6 +114,18 @@ class RemoteInput:
         return when
 
     def pointer(self, x, y):
+        """Moves the pointer to x, y on the screen, over one of Xwayland's
+        windows. mutter gives a button to the window it last found under the
+        pointer, which may be from before the move: this waits until Xwayland
+        has the pointer there."""
+        self.move(x, y)
+
+        def there():
+            at = self._x.screen().root.query_pointer()
+            return (at.root_x, at.root_y) == (x, y)
+        wait_until(there, f"Xwayland to have the pointer at {x},{y}")
+
+    def move(self, x, y):
         """Moves the pointer to x, y on the screen (the stream covers it from its top-left corner)."""
         self._notify("NotifyPointerMotionAbsolute", "(sdd)", self._stream, float(x), float(y))
 
@@ -209,6 +221,13 @@ def _ready(proc, what, log_path, ready):
     return found
 
 
+def _connect(name):
+    try:
+        return open_display(name)
+    except Exception:  # not yet there
+        return None
+
+
 @contextlib.contextmanager
 def mutter(env, size=SIZE):
     """mutter --wayland --headless on a virtual monitor of `size`, with PipeWire
@@ -228,6 +247,11 @@ def mutter(env, size=SIZE):
             stack.callback(_stop, proc)
             return proc
 
+        # No animations: mutter's own slide a window into place as it maps, and
+        # shrink it to the corner as it is minimised, and the screen would show
+        # the window away from where X has it.
+        subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "enable-animations", "false"],
+                       env=env, check=True, timeout=DEADLINE)
         pipewire = started("pipewire", ["pipewire"])
         _ready(pipewire, "pipewire", os.path.join(runtime, "pipewire.log"),
                lambda: _accepts(os.path.join(runtime, "pipewire-0")))
@@ -257,12 +281,15 @@ def mutter(env, size=SIZE):
         screen = Screen(node)
         stack.callback(screen.stop)
         wait_until(screen.frame, "the first frame of mutter's screen cast")
-        input = RemoteInput(bus, desktop, stream)
+        os.environ["XAUTHORITY"] = auth  # for this process's own connections
+        x = wait_until(lambda: _connect(display), f"a connection to Xwayland on {display}")
+        stack.callback(x.close)
+        input = RemoteInput(bus, desktop, stream, x)
         # A headless mutter has a keyboard and a pointer only once its remote
         # desktop first uses them, and drops that first key press: a key that
         # means nothing goes first, and the pointer to a corner no window takes.
         input.press("Shift_L")
-        input.pointer(size[0] - 1, size[1] - 1)
+        input.move(size[0] - 1, size[1] - 1)
         yield Gnome(dict(env, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY=name, XDG_CURRENT_DESKTOP="GNOME",
                          XDG_SESSION_TYPE="wayland", XDG_SESSION_DESKTOP="gnome"),
                     log_path, input, screen)

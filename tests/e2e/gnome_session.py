@@ -135,11 +135,16 @@ class RemoteInput:
         self._notify("NotifyPointerButton", "(ib)", BTN_LEFT, kind == X.ButtonPress)
 
     def click(self, x, y, times=1):
+        """Clicks as a person does, holding the button a moment: a press let go
+        at once can end before the frame's move of the window, begun at the
+        press, has started, and mutter 51 then moves the window."""
         from Xlib import X
         self.pointer(x, y)
         for _ in range(times):
             self.button(X.ButtonPress)
+            time.sleep(KEY_HOLD)
             self.button(X.ButtonRelease)
+            time.sleep(KEY_HOLD)
 
 
 class Screen:

@@ -57,10 +57,11 @@ STDERR_FROM_QT = [
     re.compile(r'QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply"'),
     # ... and when the bus's late answer for such a key comes after all.
     re.compile(r"QSpiApplication::notifyKeyboardListenerCallback with no queued key called"),
-    # Qt 6.11 on GNOME asks the desktop portal for the theme and its services,
-    # and the tests' GNOME session runs none.
-    re.compile(r'^qt\.qpa\.(theme\.gnome|services): .*"The name org\.freedesktop\.portal\.Desktop was not provided '
-               r'by any \.service files"'),
+    # Qt 6.11 registers with the desktop portal: where there is none, or where
+    # it has registered that connection already; on GNOME its theme asks the
+    # portal too.
+    re.compile(r"^qt\.qpa\.services: Failed to register with host portal "),
+    re.compile(r"^qt\.qpa\.theme\.gnome: dbus reply error: .*org\.freedesktop\.portal\.Desktop"),
 ]
 
 

@@ -202,6 +202,8 @@ class Screen:
 
 
 class Gnome:
+    """The running session: what its programs get, its input and its screen."""
+
     def __init__(self, env, log_path, input, screen):
         self.env, self.log_path, self.input, self._screen = env, log_path, input, screen
         self.shot, self.save = screen.shot, screen.save

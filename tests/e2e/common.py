@@ -110,8 +110,8 @@ def wait_until(predicate, what, timeout=DEADLINE, interval=0.05, retry_on=()):
         time.sleep(interval)
 
 
-# What Qt itself writes on standard error, not the program (tests/README.md,
-# known faults): a pattern, the Qt versions (major.minor) that write it, and why.
+# What Qt itself writes on standard error, not the program (docs/known-faults.md):
+# a pattern, the Qt versions (major.minor) that write it, and why.
 FROM_QT = [
     (r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"', ("6.8", "6.11"),
      "the AT-SPI bridge, told of an event kind Orca subscribes to that it does not know"),

@@ -48,14 +48,13 @@ function(morvek_needs name)
 endfunction()
 
 # One Qt Test executable per suite, registered with CTest under its own name.
-# INCLUDES: folders of helpers shared with another kind of test.
 # NEEDS and RUN_IN: the tools it needs, and what it runs inside (a display, a bus).
 # EACH VARIABLE VALUE...: one test a value, NAME_VALUE, with VARIABLE=VALUE set.
 function(morvek_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;INCLUDES;NEEDS;RUN_IN;EACH" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;NEEDS;RUN_IN;EACH" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test morvek_warnings ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_EACH)
         list(POP_FRONT ARG_EACH variable)
         foreach(value IN LISTS ARG_EACH)
@@ -73,3 +72,10 @@ function(morvek_add_test name)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
     endif()
 endfunction()
+
+# The tests that compile (tests/package/), each holding a lock of its own, and
+# the locks that a test which must not run beside a compiler takes all of (the
+# screen reader's). Named here, so that no folder needs another's first.
+set(morvek_builds package_build package_build_again package_build_b1_nocheck plain_build_ninja
+    plain_build_make_no_tests)
+list(TRANSFORM morvek_builds PREPEND compiling_ OUTPUT_VARIABLE compiling_locks)

@@ -43,7 +43,7 @@ void Announce(QWidget* window, const QString& text) {
 #else
 
 // Before Qt 6.8, an empty notification that paints nothing, takes no clicks and
-// no focus, and is shown afresh for each announcement (tests/README.md, known faults).
+// no focus, and is shown afresh for each announcement (docs/known-faults.md).
 namespace {
 
 const QString kNoticeName = QStringLiteral("announcement");

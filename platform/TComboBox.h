@@ -35,10 +35,10 @@ private:
     // Every font change lays out all the items of the list again, so the
     // layout's family and height are applied together, when first polished.
     void ApplyFont();
-    // A choice by key is announced where Orca misses it (tests/README.md, known faults).
+    // A choice by key is announced where Orca misses it (docs/known-faults.md).
     void AnnounceValue();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Orca 43 shows the value from the list's text (tests/README.md, known faults).
+    // Orca 43 shows the value from the list's text (docs/known-faults.md).
     void TellTextChanged(const QString& text);
     QString toldText_;
 #endif

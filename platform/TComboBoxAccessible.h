@@ -4,7 +4,7 @@
 
 class QComboBox;
 
-// Where Orca reads a list's value from besides its name (tests/README.md, known faults).
+// Where Orca reads a list's value from besides its name (docs/known-faults.md).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 using TComboBoxValueSource = QAccessibleAttributesInterface;
 #else
@@ -12,7 +12,7 @@ using TComboBoxValueSource = QAccessibleTextInterface;
 #endif
 
 // What a screen reader is told of a drop-down list: Qt's own interface, but
-// for how the value is read, so that it is read once (tests/README.md, known faults).
+// for how the value is read, so that it is read once (docs/known-faults.md).
 class TComboBoxAccessible : public QAccessibleWidget, public TComboBoxValueSource {
 public:
     explicit TComboBoxAccessible(QComboBox* list);

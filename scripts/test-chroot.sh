@@ -3,9 +3,10 @@
 # a given release and architecture: a chroot made afresh for each run from a
 # cached minimal debootstrap, holding a clone of this repository's HEAD (what
 # is committed, as CI sees it). Exits with the suite's status. Needs root.
-# scripts/test-debian13.sh and scripts/test-other-arch.sh call it.
+# CI runs it for trixie (Debian 13) and sid (unstable); scripts/test-other-arch.sh
+# calls it for other architectures.
 #
-# Usage: test-chroot.sh SUITE ARCHITECTURE
+# Usage: test-chroot.sh SUITE [ARCHITECTURE]   (ARCHITECTURE defaults to this machine's)
 #   MORVEK_CHROOT_BASE   the cached base system, made once, never changed
 #                        (default /var/cache/morvek-dice/SUITE-ARCHITECTURE-base)
 #   MORVEK_CHROOT_RUNS   where each run's copy of it goes (default /var/tmp/morvek-dice-SUITE-ARCHITECTURE)
@@ -14,8 +15,8 @@
 set -euo pipefail
 
 if [[ ${1:-} != --in-namespace ]]; then
-    [[ $# -eq 2 ]] || { echo "usage: $0 SUITE ARCHITECTURE" >&2; exit 2; }
-    export MORVEK_CHROOT_SUITE=$1 MORVEK_CHROOT_ARCH=$2
+    [[ $# -ge 1 && $# -le 2 ]] || { echo "usage: $0 SUITE [ARCHITECTURE]" >&2; exit 2; }
+    export MORVEK_CHROOT_SUITE=$1 MORVEK_CHROOT_ARCH=${2:-$(dpkg --print-architecture)}
 fi
 suite=$MORVEK_CHROOT_SUITE
 arch=$MORVEK_CHROOT_ARCH
@@ -137,12 +138,32 @@ probe() { /usr/lib/apt/apt-helper download-file "$1/dists/$2/InRelease" "$run_di
 sources() {
     printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$1" "$2"
 }
+# An archive that is a snapshot keeps a Release past the week it is valid
+# for (unstable's, the security suite's), and apt then refuses it. This
+# chroot's apt alone is told to take it, and only when the date has passed.
+expired() {
+    local valid
+    valid=$(sed -n 's/^Valid-Until: //p' "$run_dir/probe")
+    if [[ -n $valid ]] && (($(date -d "$valid" +%s) < $(date +%s))); then
+        echo "$1's Release was valid until $valid. "
+    fi
+}
+stale=
 suites=$suite
-if probe "$mirror" "$suite-updates"; then suites+=" $suite-updates"; fi
+if probe "$mirror" "$suite"; then stale+=$(expired "$suite"); fi
+if probe "$mirror" "$suite-updates"; then
+    suites+=" $suite-updates"
+    stale+=$(expired "$suite-updates")
+fi
 rm -f "$root/etc/apt/sources.list"
 sources "$mirror" "$suites" >"$root/etc/apt/sources.list.d/debian.sources"
 if probe "$security_mirror" "$suite-security"; then
     { echo; sources "$security_mirror" "$suite-security"; } >>"$root/etc/apt/sources.list.d/debian.sources"
+    stale+=$(expired "$suite-security")
+fi
+if [[ -n $stale ]]; then
+    echo "${stale}This chroot's apt takes it all the same."
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99morvek-snapshot-archive"
 fi
 rm -f "$run_dir/probe"
 sed -n 's/^Suites: /apt suites: /p' "$root/etc/apt/sources.list.d/debian.sources"

@@ -1,7 +1,8 @@
 """What every end-to-end test shares: the windows' titles, the status that
-reports a skip, the program under test, waiting with a deadline, and the one
-way a check fails (Failure, which unittest counts as a failure) and a file's
-checks are run. Importing it connects to nothing."""
+reports a skip, the program under test, waiting with a deadline, what Qt
+itself writes on standard error, and the one way a check fails (Failure,
+which unittest counts as a failure) and a file's checks are run. Importing it
+connects to nothing."""
 import os
 import re
 import subprocess
@@ -107,6 +108,50 @@ def wait_until(predicate, what, timeout=DEADLINE, interval=0.05, retry_on=()):
         if time.monotonic() > end:
             raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(interval)
+
+
+# What Qt itself writes on standard error, not the program (docs/known-faults.md):
+# a pattern, the Qt versions (major.minor) that write it, and why.
+FROM_QT = [
+    (r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"', ("6.8", "6.11"),
+     "the AT-SPI bridge, told of an event kind Orca subscribes to that it does not know"),
+    (r"QAccessibleTable::indexOfChild Fix my children", ("6.4", "6.8", "6.11"),
+     "the accessible table of a list's popup rows, asked for a row it has not made"),
+    (r'QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply"', ("6.4", "6.8", "6.11"),
+     "the accessibility bus late to say whether Orca takes a key; Qt then hands the key on itself"),
+    (r"QSpiApplication::notifyKeyboardListenerCallback with no queued key called", ("6.4", "6.8", "6.11"),
+     "the bus's late answer for such a key, come after all"),
+    (r'qt\.accessibility\.atspi: AtSpiAdaptor::applicationInterface does not implement '
+     r'"GetApplicationBusAddress"', ("6.11",),
+     "at-spi2-core 2.62's registry asks each application for its bus address, which the bridge does not give"),
+    (r"^qt\.qpa\.services: Failed to register with host portal ", ("6.11",),
+     "registering with the desktop portal where there is none, or where that connection has registered already"),
+    (r"^qt\.qpa\.theme\.gnome: dbus reply error: .*org\.freedesktop\.portal\.Desktop", ("6.11",),
+     "the GNOME theme asking the desktop portal, where there is none"),
+]
+
+
+def qt_version(program):
+    """The Qt (major.minor) the program loads, from its libQt6Core's file name; None if not found."""
+    try:
+        linked = subprocess.run(["ldd", program], capture_output=True, text=True, timeout=DEADLINE).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    core = re.search(r"libQt6Core\.so\S* => (/\S+)", linked)
+    version = core and re.search(r"\.so\.(\d+\.\d+)\.\d+$", os.path.realpath(core.group(1)))
+    return version.group(1) if version else None
+
+
+def not_from_qt(lines, program):
+    """The lines of the program's standard error that no entry of FROM_QT for
+    the program's Qt takes; says how often each of Qt's own came. Where the Qt
+    version is not found, every entry counts."""
+    qt = qt_version(program)
+    known = [re.compile(pattern) for pattern, versions, _ in FROM_QT if qt is None or qt in versions]
+    from_qt = [line for line in lines if any(p.search(line) for p in known)]
+    for line in sorted(set(from_qt)):
+        print(f"  from Qt {qt or '(version not found)'}, {from_qt.count(line)} times: {line}")
+    return [line for line in lines if line not in from_qt]
 
 
 class TestCase(unittest.TestCase):

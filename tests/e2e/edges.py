@@ -24,7 +24,7 @@ def command(program, args, env=None):
 
 
 # The one rule for the Debian version against the upstream one, which the autopkgtest shares.
-VERSION_RULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "unit", "upstream_matches.sh")
+VERSION_RULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package", "upstream_matches.sh")
 
 usage = "Usage: morvek-dice [options]\n"
 help_lines = ("-h, --help", "-v, --version")

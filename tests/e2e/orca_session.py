@@ -10,7 +10,6 @@ display is read the moment Orca makes it."""
 import contextlib
 import datetime
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -23,19 +22,15 @@ import gnome_session
 import session
 from common import DEADLINE, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
 from displays import open_display, xvfb
+from orca_log import OrcaLogParser
 
 
 # ---------------------------------------------------------------- Orca's log
 
 class OrcaLog:
     """Orca's debug log through a pseudo-terminal: Python line-buffers a file
-    that is a terminal, so each line arrives as Orca writes it."""
-    LINE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - (.*)$")
-    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\[?\{.*\}\]?|None)?\s*$")
-    # The whole line given to the braille display, before it is cut to the display's width.
-    BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
-    # Written when Orca has done with a key's release, whatever it made of the key.
-    RELEASED = re.compile(r"^\^+ PROCESS \w*KEY_RELEASED_EVENT")
+    that is a terminal, so each line arrives as Orca writes it; orca_log.py
+    reads the lines, whatever Orca's version."""
 
     def __init__(self, record_path):
         self._master, self._slave = os.openpty()
@@ -45,6 +40,7 @@ class OrcaLog:
         termios.tcsetattr(self._slave, termios.TCSANOW, attrs)
         self.path = os.ttyname(self._slave)
         self._record = open(record_path, "w")
+        self._parser = OrcaLogParser()
         self._lines = {"speech": [], "braille": []}  # (time.time() when made, text) of each
         self._released = 0  # key releases Orca has handled
         self._lock = threading.Condition()
@@ -73,13 +69,11 @@ class OrcaLog:
                 for raw in lines:
                     line = raw.decode(errors="replace")
                     self._record.write(line + "\n")
-                    if self.RELEASED.match(line):
-                        self._released += 1
-                    m = self.LINE.match(line)
-                    for kind, pattern in (("speech", self.SPEECH), ("braille", self.BRAILLE)):
-                        made = m and pattern.search(m.group(5))
-                        if made:
-                            self._lines[kind].append((self._stamp(*m.groups()[:4]), made.group(1)))
+                    for made in self._parser.feed(line):
+                        if made.kind == "released":
+                            self._released += 1
+                        else:
+                            self._lines[made.kind].append((self._stamp(*made.clock), made.text))
                 self._record.flush()
                 self._lock.notify_all()
 

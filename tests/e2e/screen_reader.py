@@ -18,7 +18,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from common import TITLE, Failure, TestCase  # noqa: E402
+from common import TITLE, Failure, TestCase, not_from_qt  # noqa: E402
 from common import DEADLINE, KEY_HOLD, QUICK_KEY_HOLD, START_DEADLINE  # noqa: E402
 from common import run as run_tests  # noqa: E402
 from orca_session import frozen_clock_env, run  # noqa: E402
@@ -45,25 +45,6 @@ LIST_STEPS = [
     ("Difficulty", ["Home"], "10"),
     ("Difficulty", ["Down"], "9"),
 ]
-
-# What Qt itself writes on standard error under Orca, not the program (tests/README.md, known faults):
-STDERR_FROM_QT = [
-    # Qt 6.8's bridge, told of an event kind Orca subscribes to that it does not know.
-    re.compile(r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"'),
-    # Qt's accessible table of the lists' popup rows, asked for a row it has not made.
-    re.compile(r"QAccessibleTable::indexOfChild Fix my children"),
-    # Qt's bridge, when the accessibility bus does not answer in time whether
-    # Orca takes a key; Qt then hands the key on itself.
-    re.compile(r'QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply"'),
-    # ... and when the bus's late answer for such a key comes after all.
-    re.compile(r"QSpiApplication::notifyKeyboardListenerCallback with no queued key called"),
-    # Qt 6.11 registers with the desktop portal: where there is none, or where
-    # it has registered that connection already; on GNOME its theme asks the
-    # portal too.
-    re.compile(r"^qt\.qpa\.services: Failed to register with host portal "),
-    re.compile(r"^qt\.qpa\.theme\.gnome: dbus reply error: .*org\.freedesktop\.portal\.Desktop"),
-]
-
 
 def pick_second():
     """The first second from 2031 whose first Roll opens with a ten, holds a
@@ -334,10 +315,7 @@ class ScreenReader(TestCase):
     def _quiet(self):
         with open(os.path.join(self.desktop.logs, "program.log")) as out:
             lines = [line.rstrip("\n") for line in out if line.strip()]
-        from_qt = [line for line in lines if any(p.search(line) for p in STDERR_FROM_QT)]
-        for line in sorted(set(from_qt)):
-            print(f"  from Qt, {from_qt.count(line)} times: {line}")
-        ours = [line for line in lines if line not in from_qt]
+        ours = not_from_qt(lines, self.program)
         if ours:
             raise Failure(f"it wrote {ours}")
 

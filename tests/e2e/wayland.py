@@ -11,7 +11,13 @@ import re
 import sys
 
 from a11y import FACE_WORDS, buttons, faces, find_frame, press, showing, wait_for
-from common import Program, TestCase, run
+from common import Program, TestCase, not_from_qt, run
+
+# A line of the client's protocol trace: libwayland 1.21 starts it with a clock
+# in milliseconds ("[2883459.294]  -> wl_display@1.get_registry(...)"), 1.23
+# adds the queue's name ("{Default Queue}"), 1.26 gives the time of day
+# ("[10:58:21.453191] {Default Queue}  -> wl_display#1.get_registry(...)").
+PROTOCOL = re.compile(r"^\[\s*(?:\d+\.\d+|\d\d:\d\d:\d\d\.\d+)\]|^\s+presentation clock")
 
 
 class Wayland(TestCase):
@@ -44,11 +50,10 @@ class Wayland(TestCase):
             trace = proc.error_output().splitlines()
 
         self.assertEqual(status, 0, "Quit's status")
-        protocol = re.compile(r"^\[\s*\d+\.\d+\]|^\s+presentation clock")
         app_ids = [m.group(1) for line in trace if (m := re.search(r'set_app_id\("([^"]*)"\)', line))]
         self.assertTrue(app_ids and set(app_ids) == {app_id_wanted},
                         f"app ids given to the compositor: {app_ids}, wanted {app_id_wanted!r}")
-        others = [line for line in trace if not protocol.match(line)]
+        others = not_from_qt([line for line in trace if not PROTOCOL.match(line)], self.program)
         self.assertEqual(others, [], "unexpected output on standard error")
         print(f"native Wayland, app id {app_id_wanted}, faces {', '.join(rolled[s] for s in sorted(rolled))}")
 

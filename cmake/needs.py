@@ -4,7 +4,10 @@ skipped (status 77, the tests' SKIP_RETURN_CODE) with the reason, so that a
 machine without, say, a screen reader reports a skip rather than a failure.
 With MORVEK_REQUIRE_TOOLS=1, as the suite sets it, anything missing fails.
 Usage: needs.py NEED... -- COMMAND ARGUMENTS...
-A NEED is a program on PATH, an absolute path (a glob), or python:MODULE."""
+A NEED is a program on PATH, an absolute path (a glob), python:MODULE, or
+unless:VARIABLE: skipped where VARIABLE=1 asks, on purpose, even under
+MORVEK_REQUIRE_TOOLS (the screen reader under emulation, which cannot keep up).
+This is the one place a test is skipped: no test file skips itself."""
 import glob
 import importlib.util
 import os
@@ -28,7 +31,12 @@ def present(need):
     return shutil.which(need) is not None
 
 
-missing = [need for need in needs if not present(need)]
+asked = [need[len("unless:"):] for need in needs if need.startswith("unless:")]
+asked = [name for name in asked if os.environ.get(name) == "1"]
+if asked:
+    print(f"SKIP: {', '.join(asked)}=1 asks it")
+    sys.exit(SKIP)
+missing = [need for need in needs if not need.startswith("unless:") and not present(need)]
 if missing:
     reason = "not installed: " + ", ".join(missing)
     if os.environ.get("MORVEK_REQUIRE_TOOLS") == "1":

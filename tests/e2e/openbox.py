@@ -8,7 +8,6 @@ is found as the window openbox makes for it, and clicked.
 Usage: openbox.py PATH-TO-PROGRAM (DISPLAY must be set, with no window manager)."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,7 +15,7 @@ import tempfile
 from Xlib import X
 
 import session
-from common import INFO_TITLE, SKIPPED, TITLE, Failure, Program, TestCase, run, wait_until
+from common import INFO_TITLE, TITLE, Failure, Program, TestCase, run, wait_until
 from layout import MAIN, middle
 from xwin import (ICONIC, NORMAL, activate, atom_names, click, click_until, connection, find, frame_of, origin,
                   placement, wm_state)
@@ -123,9 +122,6 @@ class OnOpenbox(TestCase):
 def main(argv):
     if len(argv) != 1:
         sys.exit(__doc__)
-    if not shutil.which("openbox") or not os.path.exists(SYSTEM_CONFIG):
-        print("SKIP: openbox is not installed")
-        return SKIPPED
     OnOpenbox.program = argv[0]
     return run(OnOpenbox)
 

@@ -20,7 +20,7 @@ import time
 
 import gnome_session
 import session
-from common import DEADLINE, SKIPPED, START_DEADLINE, Failure, Program, check_running, wait_until
+from common import DEADLINE, START_DEADLINE, Failure, Program, check_running, wait_until
 from displays import open_display, xvfb
 from orca_log import OrcaLogParser
 
@@ -287,11 +287,6 @@ def run(story, argv, script):
     inside = session.in_session(argv)
     if inside is not None and len(inside) == 3:
         return _in_session(story, inside[0], inside[1], inside[2] == "gnome")
-    if os.environ.get("MORVEK_SKIP_SCREEN_READER") == "1":
-        # Set under qemu-user, where Orca answers a key after D-Bus's 25 s
-        # timeout, so the keys reach the program out of step with the story.
-        print("SKIP: MORVEK_SKIP_SCREEN_READER=1 (Orca cannot keep up under emulation)")
-        return SKIPPED
     gnome = argv[:1] == ["--gnome"]
     if len(argv) != 1 + gnome:
         return f"usage: {os.path.basename(script)} [--gnome] PROGRAM"

@@ -64,8 +64,8 @@ void DicePool::Roll() {
 
 void DicePool::ReRollTens() {
     SeedOnce();
-    for (std::size_t slot = 0; slot < DieLabels.size(); ++slot) {
-        if (DieLabels[slot]->CaptionText() == "0") DieLabels[slot] = RollDie(DieLabels[slot]);
+    for (auto& label : DieLabels) {
+        if (label->CaptionText() == "0") label = RollDie(label);
     }
     if (SuccessCount > 0 && SuccessCount < OnesCount) SetTally(0);
 }

@@ -15,8 +15,8 @@ FaceGenerator::FaceGenerator(Clock clock) : clock_(std::move(clock)) {}
 void FaceGenerator::Seed(std::uint32_t value) { state_ = value; }
 
 int FaceGenerator::NextRaw() {
-    state_ = state_ * 22695477u + 1u;
-    return static_cast<int>((state_ >> 16) & 0x7FFFu);
+    state_ = state_ * 22695477U + 1U;
+    return static_cast<int>((state_ >> 16) & 0x7FFFU);
 }
 
 int FaceGenerator::NextFace() { return NextRaw() % 10; }

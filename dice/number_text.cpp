@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace dice {
@@ -27,7 +28,7 @@ std::int32_t ParseLeadingInt(std::string_view text) {
     std::int64_t value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = value * 10 - (text[i] - '0');
-        if (value < kMin) value = kMin;  // saturate; further digits cannot bring it back
+        value = std::max(value, kMin);  // saturate; further digits cannot bring it back
     }
     if (!negative) {
         value = -value;

@@ -87,8 +87,10 @@ PlatformStartGuard::~PlatformStartGuard() {
 void PlatformStartGuard::Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     PlatformStartGuard& self = *active;
     if (type != QtFatalMsg) {
-        self.held_.append({type, QString::fromLatin1(context.category ? context.category : ""), message,
-                           qFormatLogMessage(type, context, message)});
+        self.held_.append({.type = type,
+                           .category = QString::fromLatin1(context.category ? context.category : ""),
+                           .message = message,
+                           .line = qFormatLogMessage(type, context, message)});
         return;
     }
     // Whatever it says, a fatal message before the platform is up is the platform failing to start.
@@ -104,6 +106,8 @@ void PlatformStartGuard::Handle(QtMsgType type, const QMessageLogContext& contex
     std::_Exit(EXIT_FAILURE);
 }
 
+// One case after another, as the message reads: no simpler for being split.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 QString PlatformFailureText(const QString& program, const PlatformFailure& failure) {
     const QStringList tried = TriedPlatforms(failure);
     const QString x11 = [&] {
@@ -116,7 +120,9 @@ QString PlatformFailureText(const QString& program, const PlatformFailure& failu
         return name.compare(QLatin1String("xcb"), Qt::CaseInsensitive) == 0;
     };
     QStringList reasons;
-    bool missing = false, unexplained = false, display = false;
+    bool missing = false;
+    bool unexplained = false;
+    bool display = false;
     for (const QString& name : tried) {
         QString reason;
         if (!failure.installed.contains(name, Qt::CaseInsensitive)) {
@@ -138,8 +144,9 @@ QString PlatformFailureText(const QString& program, const PlatformFailure& failu
         if (!reasons.contains(reason)) reasons << reason;
     }
 
-    QString first, second;
-    const bool onlyX11 = !missing && std::all_of(tried.begin(), tried.end(), isX11);
+    QString first;
+    QString second;
+    const bool onlyX11 = !missing && std::ranges::all_of(tried, isX11);
     if (!tried.isEmpty() && onlyX11 && x11.isEmpty() && wayland.isEmpty()) {
         first = QStringLiteral("no X11 or Wayland display was found: DISPLAY and WAYLAND_DISPLAY are unset.");
         second = QStringLiteral("Start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY.");

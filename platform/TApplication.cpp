@@ -40,7 +40,7 @@ private:
 namespace {
 
 QString ProgramName(char** argv) {
-    const QString set = QCoreApplication::applicationName();
+    QString set = QCoreApplication::applicationName();
     if (!set.isEmpty() || !argv || !argv[0]) return set;
     const QString path = QString::fromLocal8Bit(argv[0]);
     return path.mid(path.lastIndexOf('/') + 1);
@@ -54,7 +54,7 @@ TApplication::TApplication(int& argc, char** argv) {
         const PlatformStartGuard guard(ProgramName(argv), argc, argv);
         app_ = std::make_unique<EventLoop>(argc, argv, this);
     }
-    app_->setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
+    QApplication::setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
     Application = this;
 }
 
@@ -94,7 +94,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
 void TApplication::HandleCurrentException() {
     try {
         throw;
-    } catch (const EAbort&) {
+    } catch (const EAbort&) {  // NOLINT(bugprone-empty-catch): EAbort is the silent exception
     } catch (const Exception& e) {
         ShowException(e);
     } catch (...) {

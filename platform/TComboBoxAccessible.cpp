@@ -95,6 +95,8 @@ QString TComboBoxAccessible::text(int startOffset, int endOffset) const {
 
 int TComboBoxAccessible::characterCount() const { return int(list()->currentText().size()); }
 
+// Qt's signature.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 QString TComboBoxAccessible::attributes(int, int* startOffset, int* endOffset) const {
     *startOffset = 0;
     *endOffset = characterCount();

@@ -41,7 +41,7 @@ void TForm::changeEvent(QEvent* event) {
     // A title double-click, a keyboard shortcut or a decoration's button may
     // still ask: undone at once, the window keeps its size and place.
     constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
+    if (event->type() == QEvent::WindowStateChange && windowState().testAnyFlags(kLarger))
         setWindowState(windowState() & ~kLarger);
 }
 

@@ -48,8 +48,9 @@ void TLabel::AdjustToCaption() {
         // that much so no ink is cut, keeping the left edge where it is.
         const QRect ink = single ? metrics.boundingRect(shown[0]) : metrics.boundingRect(shown);
         fit = &fits_
-                   .emplace_back(
-                       shown, Fit{std::max(0, -ink.left()), std::max(0, ink.right() + 1 - advance), advance})
+                   .emplace_back(shown, Fit{.left = std::max(0, -ink.left()),
+                                            .right = std::max(0, ink.right() + 1 - advance),
+                                            .advance = advance})
                    .second;
     }
     setContentsMargins(fit->left, 0, fit->right, 0);

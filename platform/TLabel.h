@@ -21,7 +21,7 @@ public:
     void AdjustToCaption();
 
     std::string CaptionText() const;
-    void SetCaptionText(const std::string& text);
+    void SetCaptionText(const std::string& caption);
     void SetFontColor(TColor color);
 
     // Names the label for a screen reader from each caption it shows, where

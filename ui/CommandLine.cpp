@@ -2,29 +2,30 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <array>
 
 namespace {
 
 // The options QGuiApplication, QApplication and the X11 platform plugin take
 // out of argv themselves; hidden from --help, listed in the manual page.
-constexpr const char* kQtOptionsWithValue[] = {"platform",
-                                               "platformpluginpath",
-                                               "platformtheme",
-                                               "plugin",
-                                               "qwindowgeometry",
-                                               "geometry",
-                                               "qwindowicon",
-                                               "icon",
-                                               "qwindowtitle",
-                                               "title",
-                                               "session",
-                                               "display",
-                                               "name",
-                                               "visual",
-                                               "style",
-                                               "stylesheet",
-                                               "qmljsdebugger"};
-constexpr const char* kQtFlags[] = {"reverse", "testability", "widgetcount", "nograb", "dograb"};
+constexpr std::array kQtOptionsWithValue{"platform",
+                                         "platformpluginpath",
+                                         "platformtheme",
+                                         "plugin",
+                                         "qwindowgeometry",
+                                         "geometry",
+                                         "qwindowicon",
+                                         "icon",
+                                         "qwindowtitle",
+                                         "title",
+                                         "session",
+                                         "display",
+                                         "name",
+                                         "visual",
+                                         "style",
+                                         "stylesheet",
+                                         "qmljsdebugger"};
+constexpr std::array kQtFlags{"reverse", "testability", "widgetcount", "nograb", "dograb"};
 
 void AddHidden(QCommandLineParser& parser, const QString& name, const QString& valueName) {
     QCommandLineOption option(name, QString(), valueName);

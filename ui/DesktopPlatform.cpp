@@ -1,5 +1,7 @@
 #include "DesktopPlatform.h"
 
+#include <algorithm>
+
 namespace {
 
 bool NamesPlatform(const QStringList& arguments) {
@@ -13,9 +15,9 @@ bool NamesPlatform(const QStringList& arguments) {
 }
 
 bool IsGnome(const QString& desktops) {
-    for (const QString& desktop : desktops.split(':'))
-        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0) return true;
-    return false;
+    return std::ranges::any_of(desktops.split(':'), [](const QString& desktop) {
+        return desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0;
+    });
 }
 
 }  // namespace

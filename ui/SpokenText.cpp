@@ -6,7 +6,7 @@ namespace {
 
 // A face's caption as a word: the ten is drawn as "0".
 QString FaceWord(const QString& caption) {
-    const QString face = caption.trimmed();
+    QString face = caption.trimmed();
     if (face.isEmpty()) return QStringLiteral("blank");
     if (face == QLatin1String("0")) return QStringLiteral("ten");
     if (face == QLatin1String("1")) return QStringLiteral("one");

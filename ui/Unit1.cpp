@@ -32,7 +32,8 @@ TForm1::TForm1(dice::Clock clock) {
     tallyAdapter_ = LabelAdapter(LabelSuccess);
     diceAdapter_ = ListAdapter(ComboBoxDice);
     diffAdapter_ = ListAdapter(ComboBoxDiff);
-    dice::PoolControls controls{{}, &tallyAdapter_, &diceAdapter_, &diffAdapter_};
+    dice::PoolControls controls{
+        .labelSuccess = &tallyAdapter_, .comboBoxDice = &diceAdapter_, .comboBoxDiff = &diffAdapter_};
     for (std::size_t slot = 0; slot < faceLabels_.size(); ++slot) {
         faceAdapters_[slot] = LabelAdapter(faceLabels_[slot]);
         controls.dieLabels[slot] = &faceAdapters_[slot];
@@ -49,8 +50,8 @@ void TForm1::ButtonRollClick(TObject*) {
 }
 
 void TForm1::ButtonReRollClick(TObject*) {
-    const bool tenShowing = std::any_of(faceLabels_.begin(), faceLabels_.end(),
-                                        [](const TLabel* label) { return label->CaptionText() == "0"; });
+    const bool tenShowing =
+        std::ranges::any_of(faceLabels_, [](const TLabel* label) { return label->CaptionText() == "0"; });
     Pool->ReRollTens();
     // The faces stay as they were: saying them again would sound like a new roll.
     if (!tenShowing) {

@@ -18,7 +18,7 @@ import session
 from common import INFO_TITLE, TITLE, Failure, Program, TestCase, run, wait_until
 from layout import MAIN, middle
 from xwin import (ICONIC, NORMAL, activate, atom_names, click, click_until, connection, find, frame_of, origin,
-                  placement, wm_state)
+                  placement, whole, wm_state)
 
 # Title, then iconify, maximise and close: no window icon, so that every
 # square in the title bar is a button.
@@ -62,7 +62,8 @@ def buttons(w):
 
 
 def framed_buttons(w, name):
-    return wait_until(lambda: len(found := buttons(w)) == len(TITLE_LAYOUT) - 1 and found,
+    """The buttons once the frame is whole, so that they stay where they are found."""
+    return wait_until(lambda: whole(w) and len(found := buttons(w)) == len(TITLE_LAYOUT) - 1 and found,
                       f"openbox to frame {name} with its iconify, maximise and close buttons")
 
 
@@ -84,9 +85,10 @@ class OnOpenbox(TestCase):
         wait_until(lambda: wm_state(w) == ICONIC, f"{name} to iconify from its frame")
         meanwhile()
         activate(w)
-        # openbox animates the window back into its place.
-        wait_until(lambda: wm_state(w) == NORMAL and shown(w) and placement(w) == before,
-                   f"{name} to come back at its place and size, {before}, not maximised")
+        # openbox animates the frame back around the window: a click is made
+        # once the whole window can be seen, not once it is at its place.
+        wait_until(lambda: wm_state(w) == NORMAL and whole(w) and placement(w) == before,
+                   f"{name} to come back whole at its place and size, {before}, not maximised")
         maximised = {s for s in atom_names(w, "_NET_WM_STATE") if "MAXIMIZED" in s or "FULLSCREEN" in s}
         self.assertFalse(maximised, f"{name} is left {maximised}")
 

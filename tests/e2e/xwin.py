@@ -70,6 +70,18 @@ def frame_of(w):
     return w
 
 
+def whole(w):
+    """Whether all of the window can be seen: it is mapped and its frame
+    covers it. openbox brings a window back from iconic by growing a bare
+    title bar into the frame, so the window is mapped, and at its place,
+    while all but the title bar is still hidden."""
+    if w.get_attributes().map_state != X.IsViewable:
+        return False
+    x, y, width, height = placement(w)
+    fx, fy, fwidth, fheight = placement(frame_of(w))
+    return fx <= x and fy <= y and x + width <= fx + fwidth and y + height <= fy + fheight
+
+
 def wm_state(w, dpy=None):
     """The window's ICCCM state: NORMAL, ICONIC, or None once withdrawn."""
     dpy = dpy or connection()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <csignal>
 #include <exception>
 
 #include "PlatformStartGuard.h"
@@ -49,6 +50,9 @@ QString ProgramName(char** argv) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) {
+    // A write to a display that has just gone must fail, not kill the program
+    // by SIGPIPE: Qt then sees the broken connection and ends with status 1.
+    std::signal(SIGPIPE, SIG_IGN);
     {
         // No display: a plain message and status 1.
         const PlatformStartGuard guard(ProgramName(argv), argc, argv);

@@ -5,6 +5,7 @@ and a display that goes away while it runs.
 Usage: edges.py PROGRAM VERSION CHANGELOG METAINFO MANPAGE"""
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -129,6 +130,10 @@ class Edges(TestCase):
                 wait_until(mapped_window, "the window that -display opens there")
             finally:
                 dpy.close()
+            # Else a write that meets the closed connection first ends it by that signal (-13), now and then.
+            with open(f"/proc/{proc.pid}/status") as f:
+                ignored = int(re.search(r"^SigIgn:\s*([0-9a-f]+)$", f.read(), re.M).group(1), 16)
+            self.assertTrue(ignored & (1 << (signal.SIGPIPE - 1)), "SIGPIPE ignored")
             x.stop()
             code = proc.end()
             err = proc.error_output()

@@ -4,7 +4,7 @@ started, waited for until it accepts a client, and torn down.
 
 As a library: `with xvfb() as x:` (x.name is ":N", x.stop() takes the server
 away early) and `with weston() as env:`; and open_display(name) for an X
-connection beside others. GNOME's compositor is gnome_session.py's.
+connection beside others. GNOME's compositor is desktops.py's.
 As a command, runs one command on a fresh display and passes on its status:
     displays.py x11 -- COMMAND...       (DISPLAY set)
     displays.py wayland -- COMMAND...   (WAYLAND_DISPLAY and XDG_RUNTIME_DIR set, DISPLAY unset)

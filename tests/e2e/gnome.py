@@ -3,7 +3,7 @@
 starts it, under GNOME's default button layout and under one with minimise and
 maximise: mutter runs headless, with its Xwayland, on a private session bus,
 home and runtime folder; the screen is read from its screen cast and the keys
-and pointer go through its remote desktop (gnome_session.py). Checks that the program chooses
+and pointer go through its remote desktop (desktops.py). Checks that the program chooses
 XWayland there, which buttons GNOME's frame draws on both windows (read from
 the title bars' pixels, as a user sees them), that a title double-click and
 Super+Up leave both windows' size and place alone, that Roll, Info, OK and
@@ -19,7 +19,7 @@ import tempfile
 from Xlib import X
 
 import displays
-import gnome_session
+import desktops
 import session
 from common import INFO_TITLE, TITLE, Failure, Program, TestCase, run, wait_until
 from layout import INFORMATION, MAIN, button, middle, size
@@ -29,7 +29,7 @@ LAYOUTS = ("appmenu:close", ":minimize,maximize,close")
 
 
 class Gnome:
-    """mutter headless with its Xwayland (gnome_session.py), in a private home
+    """mutter headless with its Xwayland (desktops.py), in a private home
     whose settings give the frames the button layout."""
 
     def __init__(self, root, layout):
@@ -46,14 +46,13 @@ class Gnome:
         self.env.update(GSETTINGS_BACKEND="keyfile")
 
     def __enter__(self):
-        self._mutter = gnome_session.mutter(self.env)
+        self._mutter = desktops.mutter(self.env)
         gnome = self._mutter.__enter__()
         self.log_path = gnome.log_path
         self.input = gnome.input
         self.shot = gnome.shot
         self._save = gnome.save
         self.session = gnome.env
-        os.environ["XAUTHORITY"] = gnome.env["XAUTHORITY"]
         name = gnome.env["DISPLAY"]
         self.x = wait_until(lambda: self._connect(name), f"a connection to Xwayland on {name}")
         return self

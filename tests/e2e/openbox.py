@@ -7,15 +7,14 @@ ends the program and close on Information does what its OK does. Each button
 is found as the window openbox makes for it, and clicked.
 Usage: openbox.py PATH-TO-PROGRAM (DISPLAY must be set, with no window manager)."""
 import os
-import re
-import subprocess
 import sys
 import tempfile
 
 from Xlib import X
 
+import desktops
 import session
-from common import INFO_TITLE, TITLE, Failure, Program, TestCase, run, wait_until
+from common import INFO_TITLE, TITLE, Program, TestCase, run, wait_until
 from layout import MAIN, middle
 from xwin import (ICONIC, NORMAL, activate, atom_names, click, click_until, connection, find, frame_of, origin,
                   placement, whole, wm_state)
@@ -23,29 +22,6 @@ from xwin import (ICONIC, NORMAL, activate, atom_names, click, click_until, conn
 # Title, then iconify, maximise and close: no window icon, so that every
 # square in the title bar is a button.
 TITLE_LAYOUT = "LIMC"
-SYSTEM_CONFIG = "/etc/xdg/openbox/rc.xml"
-
-
-def start_openbox(root):
-    """openbox with the system's configuration but for the title layout."""
-    env = session.private_home(root)
-    env["DISPLAY"] = os.environ["DISPLAY"]
-    with open(SYSTEM_CONFIG) as f:
-        config, count = re.subn(r"<titleLayout>[^<]*</titleLayout>", f"<titleLayout>{TITLE_LAYOUT}</titleLayout>",
-                                f.read())
-    if count != 1:
-        raise Failure(f"{SYSTEM_CONFIG} names no single titleLayout")
-    os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "openbox"))
-    with open(os.path.join(env["XDG_CONFIG_HOME"], "openbox", "rc.xml"), "w") as f:
-        f.write(config)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL, preexec_fn=session.die_with_parent)
-    dpy = connection()
-    wait_until(lambda: wm.poll() is not None or dpy.screen().root.get_full_property(
-        dpy.get_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType), "openbox to manage the display")
-    if wm.poll() is not None:
-        raise Failure(f"openbox ended with status {wm.returncode}")
-    return wm, env
 
 
 def buttons(w):
@@ -94,31 +70,27 @@ class OnOpenbox(TestCase):
 
     def test_each_button(self):
         with tempfile.TemporaryDirectory(prefix="morvek-openbox-") as root:
-            wm, env = start_openbox(root)
-            try:
-                with Program([self.program], env=env) as proc:
-                    main = find(TITLE)
-                    self.iconify_maximise_and_back(main, "the main window")
+            env = dict(session.private_home(root), DISPLAY=os.environ["DISPLAY"])
+            with desktops.openbox(env, TITLE_LAYOUT), Program([self.program], env=env) as proc:
+                main = find(TITLE)
+                self.iconify_maximise_and_back(main, "the main window")
 
-                    click(main, *middle(MAIN, "Info"))
-                    info = find(INFO_TITLE)
-                    self.iconify_maximise_and_back(
-                        info, "Information",
-                        meanwhile=lambda: self.assertFalse(shown(main), "the main window while Information is iconic"))
+                click(main, *middle(MAIN, "Info"))
+                info = find(INFO_TITLE)
+                self.iconify_maximise_and_back(
+                    info, "Information",
+                    meanwhile=lambda: self.assertFalse(shown(main), "the main window while Information is iconic"))
 
-                    # openbox's close on Information, which the window does not offer, does what OK does.
-                    click_until(session.Input(connection()), lambda: framed_buttons(info, "Information")[-1],
-                                lambda: shown(main) and not shown(info),
-                                "Information's close button to bring back the main window")
-                    self.assertIsNone(proc.poll(), "the program after Information's close button")
+                # openbox's close on Information, which the window does not offer, does what OK does.
+                click_until(session.Input(connection()), lambda: framed_buttons(info, "Information")[-1],
+                            lambda: shown(main) and not shown(info),
+                            "Information's close button to bring back the main window")
+                self.assertIsNone(proc.poll(), "the program after Information's close button")
 
-                    proc.stop_watching()
-                    click_until(session.Input(connection()), lambda: framed_buttons(main, "the main window")[-1],
-                                lambda: proc.poll() is not None, "the main window's close button to end the program")
-                    self.assertEqual(proc.end(), 0, "the main window's close button's status")
-            finally:
-                wm.terminate()
-                wm.wait()
+                proc.stop_watching()
+                click_until(session.Input(connection()), lambda: framed_buttons(main, "the main window")[-1],
+                            lambda: proc.poll() is not None, "the main window's close button to end the program")
+                self.assertEqual(proc.end(), 0, "the main window's close button's status")
 
 
 def main(argv):

@@ -2,7 +2,7 @@
 
 A run gets its own home, runtime and configuration folders and a private D-Bus
 session (session.py), a desktop (openbox on an X display of its own from
-displays.py, or GNOME's mutter headless with its Xwayland from gnome_session.py),
+displays.py, or GNOME's mutter headless with its Xwayland from desktops.py),
 the accessibility bus, and speech-dispatcher with espeak-ng writing to a null
 audio device. Orca writes its debug log to a
 pseudo-terminal, so every utterance and every line it sends to a braille
@@ -18,7 +18,7 @@ import termios
 import threading
 import time
 
-import gnome_session
+import desktops
 import session
 from common import DEADLINE, START_DEADLINE, Failure, Program, check_running, wait_until
 from displays import open_display, xvfb
@@ -156,9 +156,10 @@ class Processes:
 
 # ---------------------------------------------------------------- the desktop
 
-def private_home(root):
-    """A home of its own: Orca's, speech-dispatcher's and dconf's settings all
-    live below it, and the D-Bus session that starts next inherits it."""
+def speaking_home(root):
+    """session.private_home, with speech-dispatcher's settings: Orca's,
+    speech-dispatcher's and dconf's settings all live below it, and the D-Bus
+    session that starts next inherits it."""
     env = session.private_home(root)
     home = env["HOME"]
 
@@ -189,22 +190,14 @@ class Desktop:
         self.keyboard = keyboard
         self.managed = managed
         self.orca_log = None
+        self._window_manager = contextlib.ExitStack()
 
     def run(self, argv, **kwargs):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=DEADLINE, **kwargs)
 
     def start(self):
-        dpy = open_display(self.env["DISPLAY"])
-        root_window = dpy.screen().root
-
-        def root_property(name):
-            atom = dpy.intern_atom(name)
-            return root_window.get_full_property(atom, 0)
-
         if not self.managed:
-            self.procs.start("openbox", ["openbox", "--sm-disable"], self.env)
-        wait_until(lambda: root_property("_NET_SUPPORTING_WM_CHECK"), "a window manager to manage the screen",
-                   START_DEADLINE)
+            self._window_manager.enter_context(desktops.openbox(self.env))
 
         # Toolkits read this one setting to decide whether to expose their
         # widgets; it must reach them through dconf, not a per-process memory store.
@@ -222,7 +215,6 @@ class Desktop:
         socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         self.procs.start("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0"], self.env)
         wait_until(lambda: os.path.exists(socket_path), "speech-dispatcher's socket", START_DEADLINE)
-        dpy.close()
         self._start_orca()
 
     def _start_orca(self):
@@ -257,6 +249,7 @@ class Desktop:
 
     def stop(self):
         self.procs.stop_all()
+        self._window_manager.close()
         if self.orca_log:
             self.orca_log.close()
 
@@ -294,7 +287,7 @@ def run(story, argv, script):
     root = tempfile.mkdtemp(prefix="morvek-screen-reader-")
     status = None
     try:
-        env = private_home(root)
+        env = speaking_home(root)
         status = session.in_private_bus(script, program, root, "gnome" if gnome else "openbox", env=env)
     finally:
         if status == 0 and not os.environ.get("MORVEK_KEEP_LOGS"):
@@ -308,8 +301,7 @@ def _in_session(story, program, root, gnome):
     session.die_with_parent()
     with contextlib.ExitStack() as stack:
         if gnome:
-            shell = stack.enter_context(gnome_session.mutter(dict(os.environ)))
-            os.environ["XAUTHORITY"] = shell.env["XAUTHORITY"]  # for this process's own connections
+            shell = stack.enter_context(desktops.mutter(dict(os.environ)))
             desktop = Desktop(root, shell.env, lambda: shell.input, managed=True)
         else:
             x = stack.enter_context(xvfb())

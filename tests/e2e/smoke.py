@@ -6,7 +6,7 @@ starts it again and closes it the way a window manager does. Usage: smoke.py PAT
 import sys
 
 from common import TestCase, run, wait_until
-from layout import INFORMATION, MAIN, middle
+from layout import INFORMATION, MAIN, middle, size
 from xwin import TITLE, click, find, key, pixels, send_close, start, wait_focus
 
 
@@ -18,11 +18,12 @@ class X11(TestCase):
         proc, win = start(self.program, "--no-such-option", "stray.txt")
         with proc:
             geometry = win.get_geometry()
-            self.assertEqual((geometry.width, geometry.height), (473, 297), "the main window's size")
+            width, height = size(MAIN)
+            self.assertEqual((geometry.width, geometry.height), (width, height), "the main window's size")
 
-            faces_before = wait_until(lambda: pixels(win, 0, 0, 473, 40), "the faces band")
+            faces_before = wait_until(lambda: pixels(win, 0, 0, width, 40), "the faces band")
             click(win, *middle(MAIN, "Roll"))
-            wait_until(lambda: pixels(win, 0, 0, 473, 40) != faces_before, "faces to change after Roll")
+            wait_until(lambda: pixels(win, 0, 0, width, 40) != faces_before, "faces to change after Roll")
 
             click(win, *middle(MAIN, "Info"))
             info = find("Information")

@@ -1,13 +1,18 @@
-"""GNOME's compositor as a GNOME Wayland session runs it, with no display of
-the machine's: mutter headless on a virtual monitor, with its Xwayland, on the
-private home, bus and runtime folder of the process that starts it.
+"""The desktops the end-to-end tests run the program in, each a context
+manager on the private home, bus and runtime folder of the process that
+starts it (session.py):
+
+    with desktops.openbox(env, title_layout) as wm:   openbox on env's DISPLAY
+
+and GNOME's compositor as a GNOME Wayland session runs it, with no display of
+the machine's: mutter headless on a virtual monitor, with its Xwayland.
 
 What the screen shows comes from mutter's screen cast (org.gnome.Mutter.ScreenCast,
 through a private PipeWire and WirePlumber, read by GStreamer's pipewiresrc), so
 it is what mutter composites, frames and all; keys and the pointer go in through
 its remote desktop (org.gnome.Mutter.RemoteDesktop), as from a user's devices.
 
-    with gnome_session.mutter(env) as gnome:
+    with desktops.mutter(env) as gnome:
         gnome.env      what a GNOME Wayland session gives the programs it starts
         gnome.input    press(), pointer(), button(), click(): session.Input's ways
         gnome.shot(x, y, width, height), gnome.save(path), gnome.log_path
@@ -28,6 +33,7 @@ import session
 from common import DEADLINE, KEY_HOLD, Failure, wait_until
 from displays import _accepts, _stop, open_display
 
+OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 SIZE = (1024, 768)
 BTN_LEFT = 0x110  # the kernel's code for the first button
 REMOTE_DESKTOP, SCREEN_CAST = "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"
@@ -233,6 +239,38 @@ def _connect(name):
         return open_display(name)
     except Exception:  # not yet there
         return None
+
+
+@contextlib.contextmanager
+def openbox(env, title_layout=None):
+    """openbox on env's DISPLAY with the system's configuration, but for the
+    title layout where one is given. Ready once it has taken the display
+    (_NET_SUPPORTING_WM_CHECK) and then run its start-up command, which it
+    does only after looking at the windows already there: a window mapped
+    before that could go unmanaged."""
+    with open(OPENBOX_CONFIG) as f:
+        config = f.read()
+    if title_layout:
+        config, count = re.subn(r"<titleLayout>[^<]*</titleLayout>", f"<titleLayout>{title_layout}</titleLayout>",
+                                config)
+        if count != 1:
+            raise Failure(f"{OPENBOX_CONFIG} names no single titleLayout")
+    os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "openbox"), exist_ok=True)
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "openbox", "rc.xml"), "w") as f:
+        f.write(config)
+    running = os.path.join(env["XDG_RUNTIME_DIR"], "openbox-running")
+    wm = _start("openbox", ["openbox", "--sm-disable", "--startup", f"touch {running}"], env)
+    try:
+        dpy = open_display(env["DISPLAY"])
+        try:
+            check = dpy.get_atom("_NET_SUPPORTING_WM_CHECK")
+            _ready(wm, "openbox", os.path.join(env["XDG_RUNTIME_DIR"], "openbox.log"),
+                   lambda: os.path.exists(running) and dpy.screen().root.get_full_property(check, 0))
+        finally:
+            dpy.close()
+        yield wm
+    finally:
+        _stop(wm)
 
 
 @contextlib.contextmanager

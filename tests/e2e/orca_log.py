@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Orca's debug log read line by line, whatever the version writes: what Orca
 said, what it gave a braille display, and each key release it has done with.
 
@@ -7,14 +6,10 @@ that runs over lines by 18 spaces. A spoken line is `SPEECH OUTPUT: 'TEXT'`
 and its voice: nothing, `None`, a dict or a list of one, with a space before
 it or none; Orca 51 prints a long voice dict over several lines. A record is
 given out at its last line, so a reader waiting on it never waits for the next.
-
-Run as a program, it checks itself against lines captured from Orca 43
+tests/suite/test_orca_log.py checks it against lines captured from Orca 43
 (Debian 12), 48 (Debian 13) and 51 (Debian unstable)."""
 import re
-import sys
 from collections import namedtuple
-
-from common import TestCase, run
 
 # kind: "speech", "braille" or "released"; clock: (h, m, s, us) as text, None for a release.
 Made = namedtuple("Made", "kind clock text")
@@ -99,77 +94,3 @@ def parse(lines):
     """Everything the lines make, with the index of the line that completed each."""
     parser = OrcaLogParser()
     return [(i, made) for i, line in enumerate(lines) for made in parser.feed(line)]
-
-
-# Captured lines of each version, and what each excerpt makes: (index of the completing line, kind, text).
-SAMPLES = {
-    "Orca 43: the voice right after the quote, after a space, None, a list": ([
-        "12:33:08.148422 - SPEECH OUTPUT: 'Screen reader on.'{'established': False}",
-        "12:33:08.552141 - SPEECH OUTPUT: 'tab ' {'established': False}",
-        "12:33:13.847861 - SPEECH OUTPUT: 'Roll'[{'established': False}]",
-        "12:33:13.964426 - SPEECH OUTPUT: 'Die 1: ten Die 2: 2 Die 3: one Die 4: 3 Die 5: 7 Die 6: 4 Die 7: 9 "
-        "Die 8: 9 Die 9: 8 Die 10: 2'None",
-        "12:33:08.518739 - BRAILLE LINE:  'morvek-dice application Morvek Dice Pool Generator frame Dice 10 combo box'",
-        "vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT: 'Tab' (23) vvvvv",
-        "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'Tab' (23) ^^^^^",
-    ], [
-        (0, "speech", "Screen reader on."), (1, "speech", "tab "), (2, "speech", "Roll"),
-        (3, "speech", "Die 1: ten Die 2: 2 Die 3: one Die 4: 3 Die 5: 7 Die 6: 4 Die 7: 9 Die 8: 9 Die 9: 8 Die 10: 2"),
-        (4, "braille", "morvek-dice application Morvek Dice Pool Generator frame Dice 10 combo box"),
-        (6, "released", ""),
-    ]),
-    "Orca 48: a voice with a family dict in it": ([
-        "12:33:27.521084 - SPEECH OUTPUT: 'Morvek Dice Pool Generator' {'established': False, 'family': "
-        "{'name': None, 'gender': None, 'lang': None, 'dialect': None, 'variant': None}}",
-        "12:33:22.067149 - BRAILLE LINE:  'Dice 10 combo box'",
-        "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'Tab' (23) ^^^^^",
-    ], [
-        (0, "speech", "Morvek Dice Pool Generator"), (1, "braille", "Dice 10 combo box"), (2, "released", ""),
-    ]),
-    "Orca 51: a long voice over three lines, given out at the third, not at the next line": ([
-        "12:31:28.564115 - SPEECH: Speak 'Morvek Dice Pool Generator A crystal ball on a pedestal of skulls in a "
-        "stone vault' acss: {'established': 'False', 'family': '{}', 'voice-type': 'default'}",
-        "12:31:28.564309 - SPEECH OUTPUT: 'Morvek Dice Pool Generator A crystal ball on a pedestal of skulls in a "
-        "stone vault'{'established': 'False',",
-        "                   'family': \"{'dialect': 'None', 'gender': 'None', 'lang': 'None', 'name': 'None', "
-        "'variant': 'None'}\",",
-        "                   'voice-type': 'default'}",
-        "12:31:28.564376 - SPEECH DISPATCHER: Speaking 'Morvek Dice Pool Generator A crystal ball on a pedestal "
-        "of skulls in a stone vault' as string",
-        "12:31:23.022016 - SPEECH OUTPUT: 'Morvek Dice Pool Generator'{'established': 'False', 'voice-type': 'default'}",
-        "12:31:23.097578 - BRAILLE LINE:  'morvek-dice application Morvek Dice Pool Generator frame Dice 10 combo box "
-        "Alt+Down'",
-        "12:31:23.097632 -      VISIBLE:  'Dice 10 combo box Alt+Down', cursor=6",
-        "vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT:'Tab' (23) vvvvv",
-        "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT:'Tab' (23) ^^^^^",
-    ], [
-        (3, "speech", "Morvek Dice Pool Generator A crystal ball on a pedestal of skulls in a stone vault"),
-        (5, "speech", "Morvek Dice Pool Generator"),
-        (6, "braille", "morvek-dice application Morvek Dice Pool Generator frame Dice 10 combo box Alt+Down"),
-        (9, "released", ""),
-    ]),
-    "a text over two lines, and a record cut short by the next timed line": ([
-        "12:00:00.000001 - SPEECH OUTPUT: 'Analysis, Development",
-        "                  and Testing' {'established': False}",
-        "12:00:00.000002 - SPEECH OUTPUT: 'never ended'{'established': False,",
-        "12:00:00.000003 - BRAILLE LINE:  'OK button'",
-        "                  'rate': 50}",
-    ], [
-        (1, "speech", "Analysis, Development\nand Testing"), (3, "braille", "OK button"),
-    ]),
-}
-
-
-class Parser(TestCase):
-    def test_each_version_s_lines(self):
-        for name, (lines, wanted) in SAMPLES.items():
-            with self.subTest(name):
-                self.assertEqual([(i, m.kind, m.text) for i, m in parse(lines)], wanted)
-
-    def test_the_clock_is_the_line_s_own(self):
-        (_, made), = parse(SAMPLES["Orca 48: a voice with a family dict in it"][0][:1])
-        self.assertEqual(made.clock, ("12", "33", "27", "521084"))
-
-
-if __name__ == "__main__":
-    sys.exit(run(Parser))

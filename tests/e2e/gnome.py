@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from Xlib import X
+from Xlib import X, Xatom
 
 import displays
 import desktops
@@ -184,6 +184,14 @@ def minimised_and_back(gnome, client, name, meanwhile=lambda: None):
     before = placement(client, gnome.x)
     _, right, row = title_bar(gnome, client)
     minimise = ((right[0][0] + right[0][1]) // 2, row)
+    # As a task list tells the window manager where the window's button is.
+    # Here it is the window's own frame: plain mutter's minimise effect leaves
+    # the window drawn at that corner once it is back, at the screen's
+    # top-left when none is given (mutter 51: now and then), while X has it in place.
+    frame = frame_of(client).get_geometry()
+    client.change_property(gnome.x.get_atom("_NET_WM_ICON_GEOMETRY"), Xatom.CARDINAL, 32,
+                           [frame.x, frame.y, frame.width, frame.height])
+    gnome.x.flush()
     click_until(gnome.input, minimise, lambda: wm_state(client, gnome.x) == ICONIC,
                 f"{name} to minimise from its frame")
     meanwhile()

@@ -30,7 +30,7 @@ import zlib
 from gi.repository import Gio, GLib
 
 import session
-from common import DEADLINE, KEY_HOLD, Failure, wait_until
+from common import DEADLINE, KEY_HOLD, Failure, Timeout, wait_until
 from displays import _accepts, _stop, open_display
 
 OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
@@ -76,11 +76,7 @@ class _Bus:
             token = self.connection.signal_subscribe(name, interface, signal, path, None, Gio.DBusSignalFlags.NONE,
                                                      lambda *a: got.append(a[5].unpack()))
             start()
-            end = time.monotonic() + DEADLINE
-            while not got:
-                if time.monotonic() > end:
-                    raise Failure(f"mutter sent no {signal} on {path}")
-                self.context.iteration(False) or time.sleep(0.01)
+            wait_until(lambda: self.context.iteration(False) or got, f"mutter's {signal} on {path}")
             self.connection.signal_unsubscribe(token)
             return got[0]
         finally:
@@ -222,16 +218,19 @@ def _start(name, argv, env):
 
 
 def _ready(proc, what, log_path, ready):
-    end = time.monotonic() + DEADLINE
-    while not (found := ready()):
+    """What ready() gives once it gives something; fails at once, with the end
+    of the server's log, if the server ends first."""
+    def log():
+        return open(log_path, errors="replace").read()[-3000:]
+
+    def up():
         if proc.poll() is not None:
-            raise Failure(f"{what} ended with status {proc.returncode} before it was ready\n"
-                          f"{open(log_path, errors='replace').read()[-3000:]}")
-        if time.monotonic() > end:
-            raise Failure(f"{what} was not ready after {DEADLINE:.0f} s\n"
-                          f"{open(log_path, errors='replace').read()[-3000:]}")
-        time.sleep(0.05)
-    return found
+            raise Failure(f"{what} ended with status {proc.returncode} before it was ready\n{log()}")
+        return ready()
+    try:
+        return wait_until(up, f"{what} to be ready")
+    except Timeout as e:
+        raise Failure(f"{e}\n{log()}") from None
 
 
 def _connect(name):

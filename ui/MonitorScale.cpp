@@ -1,93 +1,39 @@
 #include "MonitorScale.h"
 
-#include <dlfcn.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <type_traits>
+#include <string>
+#include <string_view>
 #include <vector>
 
+// The probe speaks Wayland's wire protocol itself: the few requests it makes
+// and events it reads are fixed, and through libwayland-client (with libffi,
+// loaded for it alone) it took three times as long, a whole per cent of a
+// start on GNOME.
 namespace {
 
-// The few parts of libwayland-client's stable ABI the probe uses, declared
-// here: the library is opened only where the scale decides the platform (Qt
-// links it only into its Wayland plugin), and its headers' inline requests
-// would link the program against it.
-struct wl_proxy;
-struct wl_interface;
-struct wl_message {
-    const char* name;
-    const char* signature;
-    const wl_interface* const* types;
-};
-struct wl_interface {
-    const char* name;
-    int version;
-    int method_count;
-    const wl_message* methods;
-    int event_count;
-    const wl_message* events;
-};
-using Implementation = void (*)();
+using Clock = std::chrono::steady_clock;
 
-struct Library {
-    void* handle = nullptr;
-    wl_proxy* (*connect)(const char*) = nullptr;
-    void (*disconnect)(wl_proxy*) = nullptr;
-    int (*get_fd)(wl_proxy*) = nullptr;
-    int (*flush)(wl_proxy*) = nullptr;
-    int (*prepare_read)(wl_proxy*) = nullptr;
-    void (*cancel_read)(wl_proxy*) = nullptr;
-    int (*read_events)(wl_proxy*) = nullptr;
-    int (*dispatch_pending)(wl_proxy*) = nullptr;
-    wl_proxy* (*marshal_flags)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t, ...) = nullptr;
-    int (*add_listener)(wl_proxy*, Implementation*, void*) = nullptr;
-    void (*destroy)(wl_proxy*) = nullptr;
-    uint32_t (*get_version)(wl_proxy*) = nullptr;
-    const wl_interface* registry_interface = nullptr;
-    const wl_interface* callback_interface = nullptr;
-    const wl_interface* output_interface = nullptr;
-
-    Library() {
-        // wl_proxy_marshal_flags, the newest symbol here, is from libwayland 1.20 (Debian 12 has 1.21).
-        handle = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (!handle) return;
-        const auto find = [this](auto& to, const char* name) {
-            to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(dlsym(handle, name));
-            return to != nullptr;
-        };
-        complete =
-            find(connect, "wl_display_connect") && find(disconnect, "wl_display_disconnect") &&
-            find(get_fd, "wl_display_get_fd") && find(flush, "wl_display_flush") &&
-            find(prepare_read, "wl_display_prepare_read") && find(cancel_read, "wl_display_cancel_read") &&
-            find(read_events, "wl_display_read_events") &&
-            find(dispatch_pending, "wl_display_dispatch_pending") &&
-            find(marshal_flags, "wl_proxy_marshal_flags") && find(add_listener, "wl_proxy_add_listener") &&
-            find(destroy, "wl_proxy_destroy") && find(get_version, "wl_proxy_get_version") &&
-            find(registry_interface, "wl_registry_interface") &&
-            find(callback_interface, "wl_callback_interface") &&
-            find(output_interface, "wl_output_interface");
-    }
-    ~Library() {
-        if (handle) dlclose(handle);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    bool complete = false;
-};
-
-// Requests' opcodes and flags, from wayland.xml and xdg-output-unstable-v1.xml.
-constexpr uint32_t displaySync = 0, displayGetRegistry = 1, registryBind = 0, getXdgOutput = 1;
+// The objects that exist from the start, or are made first; the compositor
+// takes new ids only in order, so the rest are numbered as they are made.
+constexpr uint32_t display = 1, registry = 2, firstSync = 3;
+// Requests and events, by opcode, from wayland.xml and xdg-output-unstable-v1.xml.
+constexpr uint16_t displaySync = 0, displayGetRegistry = 1, registryBind = 0, getXdgOutput = 1;
+constexpr uint16_t displayError = 0, registryGlobal = 0, callbackDone = 0, outputGeometry = 0, outputMode = 1,
+                   xdgOutputLogicalSize = 1;
 constexpr uint32_t modeCurrent = 1;
 
 struct Output {
-    wl_proxy* output = nullptr;
-    wl_proxy* xdgOutput = nullptr;
+    uint32_t name = 0, version = 0;  // the compositor's global
+    uint32_t id = 0, xdgId = 0;      // the probe's objects for it
     int32_t modeWidth = 0, modeHeight = 0, transform = 0, logicalWidth = 0;
 
     // The mode is the monitor's own; the logical size is after its rotation.
@@ -97,158 +43,206 @@ struct Output {
     }
 };
 
-// The xdg-output protocol, version 1, as wayland-scanner would write it.
-// get_xdg_output's wl_output argument is checked by the compositor alone
-// (by name), so its type is left open.
-const wl_interface* const noTypes[] = {nullptr, nullptr};
-const wl_message xdgOutputRequests[] = {{"destroy", "", noTypes}};
-const wl_message xdgOutputEvents[] = {
-    {"logical_position", "ii", noTypes}, {"logical_size", "ii", noTypes}, {"done", "", noTypes}};
-const wl_interface xdgOutputInterface = {"zxdg_output_v1", 1, 1, xdgOutputRequests, 3, xdgOutputEvents};
-const wl_interface* const getXdgOutputTypes[] = {&xdgOutputInterface, nullptr};
-const wl_message managerRequests[] = {{"destroy", "", noTypes}, {"get_xdg_output", "no", getXdgOutputTypes}};
-const wl_interface managerInterface = {"zxdg_output_manager_v1", 1, 2, managerRequests, 0, nullptr};
+class Message {
+public:
+    Message(uint32_t object, uint16_t opcode) : words{object, opcode} {}
+    Message& Uint(uint32_t value) {
+        words.push_back(value);
+        return *this;
+    }
+    Message& String(std::string_view text) {
+        const size_t length = text.size() + 1;  // with its NUL, padded to whole words
+        words.push_back(uint32_t(length));
+        const size_t first = words.size();
+        words.resize(first + (length + 3) / 4, 0);
+        std::memcpy(&words[first], text.data(), text.size());
+        return *this;
+    }
+    // The header's second word: the size in bytes over the opcode.
+    const std::vector<uint32_t>& Finished() {
+        words[1] |= uint32_t(words.size() * 4) << 16;
+        return words;
+    }
 
-using Clock = std::chrono::steady_clock;
+private:
+    std::vector<uint32_t> words;
+};
+
+// One event's arguments, read in order from the bytes received, which keep
+// no alignment; a read past the end fails the whole event.
+class Arguments {
+public:
+    Arguments(const char* bytes, size_t size) : at(bytes), end(bytes + size) {}
+    uint32_t Uint() {
+        uint32_t value = 0;
+        if (end - at < 4) return ok = false, value;
+        std::memcpy(&value, at, 4);
+        at += 4;
+        return value;
+    }
+    int32_t Int() { return int32_t(Uint()); }
+    std::string_view String() {
+        const uint32_t length = Uint();  // with its NUL, padded to whole words
+        const size_t padded = (size_t(length) + 3) / 4 * 4;
+        if (!ok || length == 0 || padded > size_t(end - at)) return ok = false, std::string_view();
+        const std::string_view text(at, length - 1);
+        at += padded;
+        return text;
+    }
+    bool ok = true;
+
+private:
+    const char* at;
+    const char* end;
+};
 
 class Probe {
 public:
-    Probe(const Library& wayland, wl_proxy* connection, Clock::time_point end)
-        : wl(wayland), display(connection), deadline(end) {}
-    ~Probe() {
-        for (const auto& o : outputs) {
-            if (o->xdgOutput) wl.destroy(o->xdgOutput);
-            wl.destroy(o->output);
-        }
-        if (manager) wl.destroy(manager);
-        if (registry) wl.destroy(registry);
-    }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
+    Probe(int connection, Clock::time_point end) : fd(connection), deadline(end) {}
 
     QList<double> Scales() {
-        registry = wl.marshal_flags(display, displayGetRegistry, wl.registry_interface,
-                                    wl.get_version(display), 0, nullptr);
-        if (!registry || wl.add_listener(registry, registryListener, this) != 0) return {};
         // The globals, then what the monitors tell of themselves once bound.
-        if (!Roundtrip() || !manager || outputs.empty()) return {};
-        for (const auto& o : outputs) {
-            o->xdgOutput =
-                wl.marshal_flags(manager, getXdgOutput, &xdgOutputInterface, 1, 0, nullptr, o->output);
-            if (!o->xdgOutput || wl.add_listener(o->xdgOutput, xdgOutputListener, o.get()) != 0) return {};
+        Send(Message(display, displayGetRegistry).Uint(registry));
+        Send(Message(display, displaySync).Uint(firstSync));
+        if (!ReadUntil(firstSync) || !managerName || outputs.empty()) return {};
+        const uint32_t manager = nextId++;
+        Send(Message(registry, registryBind)
+                 .Uint(managerName)
+                 .String("zxdg_output_manager_v1")
+                 .Uint(1)
+                 .Uint(manager));
+        for (Output& o : outputs) {
+            o.id = nextId++;
+            o.xdgId = nextId++;
+            Send(Message(registry, registryBind).Uint(o.name).String("wl_output").Uint(o.version).Uint(o.id));
+            Send(Message(manager, getXdgOutput).Uint(o.xdgId).Uint(o.id));
         }
-        if (!Roundtrip()) return {};
+        secondSync = nextId++;
+        Send(Message(display, displaySync).Uint(secondSync));
+        if (!ReadUntil(secondSync)) return {};
         QList<double> scales;
-        for (const auto& o : outputs) {
-            if (o->Scale() <= 0) return {};
-            scales << o->Scale();
+        for (const Output& o : outputs) {
+            if (o.Scale() <= 0) return {};
+            scales << o.Scale();
         }
         return scales;
     }
 
 private:
-    // A sync request answered, within the deadline.
-    bool Roundtrip() {
-        bool answered = false;
-        wl_proxy* callback = wl.marshal_flags(display, displaySync, wl.callback_interface,
-                                              wl.get_version(display), 0, nullptr);
-        if (!callback) return false;
-        const bool ok =
-            wl.add_listener(callback, callbackListener, &answered) == 0 && DispatchUntil(answered);
-        wl.destroy(callback);
-        return ok;
+    void Send(Message& message) {
+        const std::vector<uint32_t>& words = message.Finished();
+        const auto* bytes = reinterpret_cast<const char*>(words.data());
+        outgoing.insert(outgoing.end(), bytes, bytes + words.size() * 4);
     }
 
-    bool DispatchUntil(const bool& answered) {
-        while (!answered) {
-            if (wl.prepare_read(display) != 0) {
-                if (wl.dispatch_pending(display) < 0) return false;
-                continue;
-            }
+    // Sends what is queued, then reads and handles events until the sync
+    // request `callback` is answered, within the deadline.
+    bool ReadUntil(uint32_t callback) {
+        answered = 0;
+        size_t sent = 0;
+        while (sent < outgoing.size()) {
+            const ssize_t n = send(fd, outgoing.data() + sent, outgoing.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno != EINTR) return false;
+            if (n > 0) sent += size_t(n);
+        }
+        outgoing.clear();
+        while (answered != callback) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd readable{wl.get_fd(display), POLLIN, 0};
-            int ready = 0;
-            if (wl.flush(display) >= 0 && left > 0) {
-                do ready = poll(&readable, 1, int(left));
-                while (ready < 0 && errno == EINTR);
-            }
-            if (ready <= 0) {
-                wl.cancel_read(display);
-                return false;
-            }
-            if (wl.read_events(display) < 0 || wl.dispatch_pending(display) < 0) return false;
+            if (left <= 0) return false;
+            pollfd readable{fd, POLLIN, 0};
+            const int ready = poll(&readable, 1, int(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+            char chunk[4096];
+            const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;  // an error, or the compositor hung up
+            incoming.insert(incoming.end(), chunk, chunk + n);
+            if (!HandleEvents()) return false;
         }
         return true;
     }
 
-    static void Global(void* data, wl_proxy* registry, uint32_t name, const char* interface,
-                       uint32_t version) {
-        auto& self = *static_cast<Probe*>(data);
-        const Library& wl = self.wl;
-        if (std::strcmp(interface, "wl_output") == 0) {
-            // Version 2 has all the events read here; higher ones add more to answer.
-            const uint32_t bound = version < 2 ? version : 2;
-            auto o = std::make_unique<Output>();
-            o->output = wl.marshal_flags(registry, registryBind, wl.output_interface, bound, 0, name,
-                                         wl.output_interface->name, bound, nullptr);
-            if (o->output && wl.add_listener(o->output, self.outputListener, o.get()) == 0)
-                self.outputs.push_back(std::move(o));
-            else if (o->output)
-                wl.destroy(o->output);
-        } else if (std::strcmp(interface, "zxdg_output_manager_v1") == 0 && !self.manager) {
-            self.manager = wl.marshal_flags(registry, registryBind, &managerInterface, 1, 0, name,
-                                            managerInterface.name, 1u, nullptr);
+    // Handles every whole event received; false on the compositor's error or a malformed event.
+    bool HandleEvents() {
+        size_t at = 0;
+        while (incoming.size() - at >= 8) {
+            uint32_t header[2];
+            std::memcpy(header, incoming.data() + at, sizeof header);
+            const size_t size = header[1] >> 16;
+            if (size < 8 || size % 4) return false;
+            if (incoming.size() - at < size) break;
+            const Arguments arguments(incoming.data() + at + 8, size - 8);
+            at += size;
+            if (!Handle(header[0], uint16_t(header[1] & 0xffff), arguments)) return false;
         }
-    }
-    static void GlobalRemove(void*, wl_proxy*, uint32_t) {}
-    static void Answered(void* data, wl_proxy*, uint32_t) { *static_cast<bool*>(data) = true; }
-    static void Geometry(void* data, wl_proxy*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                         const char*, int32_t transform) {
-        static_cast<Output*>(data)->transform = transform;
-    }
-    static void Mode(void* data, wl_proxy*, uint32_t flags, int32_t width, int32_t height, int32_t) {
-        if (!(flags & modeCurrent)) return;
-        auto& o = *static_cast<Output*>(data);
-        o.modeWidth = width;
-        o.modeHeight = height;
-    }
-    static void LogicalSize(void* data, wl_proxy*, int32_t width, int32_t) {
-        static_cast<Output*>(data)->logicalWidth = width;
-    }
-    static void Ignore(void*, wl_proxy*) {}
-    static void IgnoreInt(void*, wl_proxy*, int32_t) {}
-    static void IgnorePosition(void*, wl_proxy*, int32_t, int32_t) {}
-
-    template <typename F>
-    static Implementation Handler(F handler) {
-        return reinterpret_cast<Implementation>(handler);
+        incoming.erase(incoming.begin(), incoming.begin() + long(at));
+        return true;
     }
 
-    const Library& wl;
-    wl_proxy* const display;
+    bool Handle(uint32_t object, uint16_t opcode, Arguments arguments) {
+        if (object == display) return opcode != displayError;
+        if (object == firstSync || object == secondSync) {
+            if (opcode == callbackDone) answered = object;
+        } else if (object == registry && opcode == registryGlobal) {
+            const uint32_t name = arguments.Uint();
+            const std::string_view interface = arguments.String();
+            const uint32_t version = arguments.Uint();
+            if (interface == "wl_output" && version >= 1) {
+                // Version 2 has all the events read here; higher ones send more.
+                outputs.push_back({name, version < 2 ? version : 2});
+            } else if (interface == "zxdg_output_manager_v1" && !managerName) {
+                managerName = name;
+            }
+        } else {
+            for (Output& o : outputs) {
+                if (object == o.id && opcode == outputGeometry) {
+                    for (int skipped = 0; skipped < 5; ++skipped)
+                        arguments.Int();  // x, y, size in mm, subpixel
+                    arguments.String();   // make
+                    arguments.String();   // model
+                    o.transform = arguments.Int();
+                } else if (object == o.id && opcode == outputMode) {
+                    const uint32_t flags = arguments.Uint();
+                    const int32_t width = arguments.Int(), height = arguments.Int();
+                    if (arguments.ok && (flags & modeCurrent)) o.modeWidth = width, o.modeHeight = height;
+                } else if (object == o.xdgId && opcode == xdgOutputLogicalSize) {
+                    o.logicalWidth = arguments.Int();
+                }
+            }
+        }
+        return arguments.ok;
+    }
+
+    const int fd;
     const Clock::time_point deadline;
-    wl_proxy* registry = nullptr;
-    wl_proxy* manager = nullptr;
-    std::vector<std::unique_ptr<Output>> outputs;
-    // What each kind of object answers its events with, in the protocols' order:
-    // wl_registry, wl_callback, wl_output (version 2), zxdg_output_v1 (version 1).
-    Implementation registryListener[2] = {Handler(Global), Handler(GlobalRemove)};
-    Implementation callbackListener[1] = {Handler(Answered)};
-    Implementation outputListener[4] = {Handler(Geometry), Handler(Mode), Handler(Ignore),
-                                        Handler(IgnoreInt)};
-    Implementation xdgOutputListener[3] = {Handler(IgnorePosition), Handler(LogicalSize), Handler(Ignore)};
+    std::vector<char> outgoing, incoming;
+    uint32_t nextId = firstSync + 1, secondSync = 0, answered = 0, managerName = 0;
+    std::vector<Output> outputs;
 };
+
+// The compositor's socket, as libwayland-client finds it: a path, or a name in XDG_RUNTIME_DIR.
+std::string SocketPath(const char* name) {
+    if (name[0] == '/') return name;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime ? std::string(runtime) + '/' + name : std::string();
+}
 
 }  // namespace
 
-QList<double> MonitorScales(const char* display, int deadlineMs) {
-    if (!display || !*display) return {};
+QList<double> MonitorScales(const char* name, int deadlineMs) {
+    if (!name || !*name) return {};
     const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
-    const Library wayland;
-    if (!wayland.complete) return {};
-    wl_proxy* connection = wayland.connect(display);
-    if (!connection) return {};
-    QList<double> scales = Probe(wayland, connection, deadline).Scales();
-    wayland.disconnect(connection);
+    const std::string path = SocketPath(name);
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path) return {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    QList<double> scales;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        scales = Probe(fd, deadline).Scales();
+    close(fd);
     return scales;
 }

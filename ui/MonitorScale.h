@@ -7,6 +7,6 @@
 // monitor's logical width (xdg-output), so fractional scales show as they are.
 // Learnt before the application object exists, so that the platform can be
 // chosen from it. Empty, silently, wherever it cannot be learnt within
-// deadlineMs: no libwayland-client, no compositor, no xdg-output, a protocol
-// error, or a compositor that does not answer in time.
+// deadlineMs: no compositor, no xdg-output, a protocol error, or a
+// compositor that does not answer in time.
 QList<double> MonitorScales(const char* display, int deadlineMs);

@@ -2,8 +2,8 @@
 """Start-up on GNOME's compositor at scale 1, where the program learns the
 monitors' scale through Wayland before it chooses XWayland: the program with
 the probe against the same program told the platform it would choose
-(QT_QPA_PLATFORM="xcb;wayland", so that it asks nothing of the compositor
-and never loads libwayland-client), in turn, round after round; then each
+(QT_QPA_PLATFORM="xcb;wayland", so that it asks nothing of the compositor),
+in turn, round after round; then each
 counted in instructions. The environment is otherwise the same: without
 WAYLAND_DISPLAY other parts of the start change too (in this bare session,
 by tens of milliseconds). mutter runs headless on one virtual monitor with its Xwayland:

@@ -19,7 +19,6 @@
 struct PlatformChoice {
     QByteArray platform;    // for QT_QPA_PLATFORM
     QByteArray decoration;  // for QT_WAYLAND_DECORATION
-    bool operator==(const PlatformChoice&) const = default;
 };
 // The environment is read one variable at a time: a copy of all of it would
 // cost every start its own pages of Qt. The monitors' scales are asked for

@@ -39,9 +39,11 @@ def wait_first_paint(title):
         event = dpy.next_event()
         if event.type == X.CreateNotify and event.parent == root:
             # Watched from its creation, before the first paint can reach it;
-            # the damage goes with the window.
+            # the damage goes with the window. Its own map is watched too: a
+            # window manager maps it inside its frame, out of the root's sight.
             event.window.damage_create(damage.DamageReportNonEmpty)
-        elif event.type == X.MapNotify and title_of(event.window) == title:
+            event.window.change_attributes(event_mask=X.StructureNotifyMask)
+        elif event.type == X.MapNotify and window is None and title_of(event.window) == title:
             mapped, window = time.perf_counter(), event.window
         elif event.type == DAMAGE_NOTIFY and window is not None and event.drawable.id == window.id:
             return mapped, time.perf_counter(), window

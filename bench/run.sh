@@ -37,3 +37,7 @@ for scale in 1 2; do
     QT_SCALE_FACTOR=$scale /usr/bin/python3 tests/e2e/displays.py x11 -- /usr/bin/python3 bench/startup_instructions.py \
         "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice $release_program
 done
+# On GNOME's compositor at scale 1: the start with the monitors' scale learnt, against the same start without.
+if command -v mutter >/dev/null; then
+    dbus-run-session -- /usr/bin/python3 bench/gnome_startup.py "${STARTUP_ROUNDS:-25}" build/bench/ui/morvek-dice
+fi

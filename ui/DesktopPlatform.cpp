@@ -1,6 +1,7 @@
 #include "DesktopPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,11 +23,23 @@ bool IsGnome(const QString& desktops) {
 
 }  // namespace
 
-QByteArray PreferredPlatform(const QStringList& arguments, const EnvironmentVariable& environment) {
+bool IsFractional(double scale) { return std::abs(scale - std::round(scale)) > 0.01; }
+
+PlatformChoice PreferredPlatform(const QStringList& arguments, const EnvironmentVariable& environment,
+                                 bool sharpNatively, const MonitorScaleProbe& monitorScales) {
     const auto set = [&](const char* name) { return !environment(name).isEmpty(); };
     if (NamesPlatform(arguments) || set("QT_QPA_PLATFORM") || set("QT_WAYLAND_DECORATION")) return {};
     if (environment("XDG_SESSION_TYPE") != QLatin1String("wayland")) return {};
-    if (!IsGnome(environment("XDG_CURRENT_DESKTOP")) || !set("DISPLAY")) return {};
+    if (!IsGnome(environment("XDG_CURRENT_DESKTOP"))) return {};
+    // Wherever Qt may yet go native, with the program's own title bar.
+    const QByteArray decoration = sharpNatively ? QByteArrayLiteral("morvek-gnome") : QByteArray();
+    if (!set("DISPLAY")) return {{}, decoration};
+    // A WAYLAND_SOCKET is one connection, handed over for Qt: the probe's would take it.
+    if (sharpNatively && set("WAYLAND_DISPLAY") && !set("WAYLAND_SOCKET")) {
+        const QList<double> scales = monitorScales();
+        if (std::any_of(scales.begin(), scales.end(), IsFractional))
+            return {QByteArrayLiteral("wayland"), decoration};
+    }
     // Natively on Wayland if XWayland cannot be reached after all.
-    return QByteArrayLiteral("xcb;wayland");
+    return {QByteArrayLiteral("xcb;wayland"), decoration};
 }

@@ -1,9 +1,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <cstdio>
 
 #include "CommandLine.h"
 #include "DesktopPlatform.h"
+#include "MonitorScale.h"
 #include "ProgramLook.h"
 #include "TApplication.h"
 #include "WinMain.h"
@@ -21,9 +24,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QByteArray platform =
-        PreferredPlatform(arguments, [](const char* name) { return qEnvironmentVariable(name); });
-    if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
+#ifdef MORVEK_GNOME_DECORATION
+    // Qt draws a fractional scale natively from 6.5 on.
+    const bool sharpNatively = QLibraryInfo::version() >= QVersionNumber(6, 5);
+#else
+    const bool sharpNatively = false;  // natively the windows would get Qt's own title bars
+#endif
+    const PlatformChoice choice = PreferredPlatform(
+        arguments, [](const char* name) { return qEnvironmentVariable(name); }, sharpNatively,
+        // Long enough for a busy compositor's two answers, short enough not to hold up a start.
+        [] { return MonitorScales(qgetenv("WAYLAND_DISPLAY").constData(), 150); });
+    if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
+    if (!choice.decoration.isEmpty()) qputenv("QT_WAYLAND_DECORATION", choice.decoration);
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).
     QGuiApplication::setDesktopFileName("org.morvek.DicePoolGenerator");

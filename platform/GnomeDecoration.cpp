@@ -60,7 +60,9 @@ void GnomeDecoration::limitInput() {
 
 void GnomeDecoration::repaint() {
     update();
-    window()->requestUpdate();
+    // The frame is painted with the window's next frame; a widget window
+    // paints none for an update request alone, so it is told all shows anew.
+    QWindowSystemInterface::handleExposeEvent(window(), QRect(QPoint(), window()->size()));
 }
 
 void GnomeDecoration::press(Button button) {

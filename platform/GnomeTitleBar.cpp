@@ -160,7 +160,12 @@ void Paint(QPainter& painter, const QSize& client, const Arrangement& arrangemen
     const Colors colors = ColorsFor(look);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF window(kShadow, kShadow, client.width(), kHeight + client.height());
+    // A client area whose size does not make whole device pixels ends on the
+    // pixel it starts: the frame ends there too, with no half-covered column.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const auto onPixel = [ratio](qreal edge) { return std::ceil(edge * ratio - 1e-6) / ratio; };
+    const QRectF window(kShadow, kShadow, onPixel(kShadow + client.width()) - kShadow,
+                        onPixel(kShadow + kHeight + client.height()) - kShadow);
     PaintShadow(painter, window, colors.shadow);
 
     // The outline just outside the window, as GNOME's frames have.
@@ -168,11 +173,10 @@ void Paint(QPainter& painter, const QSize& client, const Arrangement& arrangemen
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(TopRounded(window.adjusted(-0.5, -0.5, 0.5, 0.5), kCornerRadius + 0.5));
 
-    const QRectF bar(kShadow, kShadow, client.width(), kHeight);
+    const QRectF bar(kShadow, kShadow, window.width(), kHeight);
     painter.setPen(Qt::NoPen);
     painter.fillPath(TopRounded(bar, kCornerRadius), colors.background);
     // The shade under the bar: one device pixel (two from scale 2 on), on whole pixels.
-    const qreal ratio = painter.device()->devicePixelRatioF();
     const qreal shade = std::max(1.0, std::floor(ratio)) / ratio;
     painter.fillRect(QRectF(bar.left(), bar.bottom() - shade, bar.width(), shade), colors.shade);
 

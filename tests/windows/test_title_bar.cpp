@@ -1,4 +1,5 @@
 #include <QFontMetricsF>
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -127,13 +128,13 @@ void TestTitleBar::painted_data() {
 void TestTitleBar::painted() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
-    const QSize client(473, 297);
+    const QSize client(322, 448);  // Information's: 402.5 device pixels wide at 1.25
     const QSize surface = client.grownBy(Margins());
     QImage image((QSizeF(surface) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const QFont font = TitleFont();
-    const Arrangement arrangement = Arrange(ButtonsFor(":minimize,close", kMain), client.width(), kMainTitle, font);
+    const Arrangement arrangement = Arrange(ButtonsFor(":minimize,close", kMain), client.width(), "Information", font);
     {
         QPainter painter(&image);
         Paint(painter, client, arrangement, font, Look{dark, true, Button::Minimize, {}});
@@ -181,6 +182,11 @@ void TestTitleBar::painted() {
     QVERIFY(inked(title.left(), title.right()) > 50);
     QCOMPARE(inked(bar.x() + kEdge, title.left() - 1), 0);
     QCOMPARE(inked(title.right() + 1, bar.x() + arrangement.buttons[1].circle.left()), 0);
+
+    // The bar covers the client area's last device column, even where the
+    // width makes no whole number of device pixels.
+    const int lastColumn = int(std::ceil((kShadow + client.width()) * ratio)) - 1;
+    QCOMPARE(image.pixel(lastColumn, int((bar.y() + kHeight / 2.0) * ratio)), background);
 
     // The shadow fades out and leaves the corner outside the rounded bar partly clear.
     QCOMPARE(qAlpha(image.pixel(0, image.height() / 2)), 0);

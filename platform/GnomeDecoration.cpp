@@ -1,27 +1,32 @@
 #include "GnomeDecoration.h"
 
-#include <QGuiApplication>
-#include <QPainter>
 #include <QtWaylandClient/private/qwaylanddisplay_p.h>
 #include <QtWaylandClient/private/qwaylandshellsurface_p.h>
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <wayland-client-protocol.h>
 
+#include <QGuiApplication>
+#include <QPainter>
+
 #include "GnomeDesktopSettings.h"
 
 using namespace GnomeTitleBar;
 
 GnomeDecoration::GnomeDecoration() {
-    connect(&GnomeDesktopSettings::Instance(), &GnomeDesktopSettings::changed, this, &GnomeDecoration::repaint);
+    connect(&GnomeDesktopSettings::Instance(), &GnomeDesktopSettings::changed, this,
+            &GnomeDecoration::repaint);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &GnomeDecoration::repaint);
 }
 
 QMargins GnomeDecoration::margins(MarginsType type) const {
     switch (type) {
-    case ShadowsOnly: return QMargins(kShadow, kShadow, kShadow, kShadow);
-    case ShadowsExcluded: return QMargins(0, kHeight, 0, 0);
-    case Full: break;
+        case ShadowsOnly:
+            return QMargins(kShadow, kShadow, kShadow, kShadow);
+        case ShadowsExcluded:
+            return QMargins(0, kHeight, 0, 0);
+        case Full:
+            break;
     }
     return Margins();
 }
@@ -47,14 +52,17 @@ void GnomeDecoration::paint(QPaintDevice* device) {
 
 // The shadow takes no clicks: they go to what is under it. The window cannot
 // be resized, so no border around it takes them either. Set as the frame is
-// painted, the region goes to the compositor with the same frame.
+// painted, the region goes to the compositor with the same frame; again for
+// each new surface, as a window hidden and shown again gets.
 void GnomeDecoration::limitInput() {
     const QSize size = waylandWindow()->surfaceSize();
-    if (size == m_inputFor || !waylandWindow()->wlSurface()) return;
+    wl_surface* surface = waylandWindow()->wlSurface();
+    if (!surface || (size == m_inputFor && surface == m_inputOn)) return;
     m_inputFor = size;
+    m_inputOn = surface;
     const QRegion window(QRect(QPoint(kShadow, kShadow), size.shrunkBy(margins(ShadowsOnly))));
     wl_region* region = waylandWindow()->display()->createRegion(window);
-    wl_surface_set_input_region(waylandWindow()->wlSurface(), region);
+    wl_surface_set_input_region(surface, region);
     wl_region_destroy(region);
 }
 
@@ -67,9 +75,15 @@ void GnomeDecoration::repaint() {
 
 void GnomeDecoration::press(Button button) {
     switch (button) {
-    case Button::Close: QWindowSystemInterface::handleCloseEvent(window()); break;
-    case Button::Minimize: window()->setWindowState(Qt::WindowMinimized); break;
-    case Button::Maximize: window()->setWindowStates(window()->windowStates() ^ Qt::WindowMaximized); break;
+        case Button::Close:
+            QWindowSystemInterface::handleCloseEvent(window());
+            break;
+        case Button::Minimize:
+            window()->setWindowState(Qt::WindowMinimized);
+            break;
+        case Button::Maximize:
+            window()->setWindowStates(window()->windowStates() ^ Qt::WindowMaximized);
+            break;
     }
 }
 
@@ -106,7 +120,9 @@ bool GnomeDecoration::handleTouch(QtWaylandClient::QWaylandInputDevice* device, 
                                   const QPointF&, QEventPoint::State state, Qt::KeyboardModifiers) {
     const QPointF at = local - QPointF(kShadow, kShadow);
     if (state != QEventPoint::Pressed || !QRectF(0, 0, client().width(), kHeight).contains(at)) return false;
-    if (const std::optional<Button> over = ButtonAt(arrangement(), at)) press(*over);
-    else if (waylandWindow()->shellSurface()) waylandWindow()->shellSurface()->move(device);
+    if (const std::optional<Button> over = ButtonAt(arrangement(), at))
+        press(*over);
+    else if (waylandWindow()->shellSurface())
+        waylandWindow()->shellSurface()->move(device);
     return true;
 }

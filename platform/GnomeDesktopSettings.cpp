@@ -15,7 +15,8 @@ const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 
 // Read wraps the value in one variant more than ReadOne.
 QVariant Unwrapped(QVariant value) {
-    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
     return value;
 }
 
@@ -36,8 +37,8 @@ GnomeDesktopSettings::GnomeDesktopSettings() {
 }
 
 void GnomeDesktopSettings::read(const QString& group, const QString& key, bool older) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, older ? QStringLiteral("Read") : QStringLiteral("ReadOne"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, kPath, kInterface, older ? QStringLiteral("Read") : QStringLiteral("ReadOne"));
     call << group << key;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [=, this](QDBusPendingCallWatcher* done) {
@@ -50,12 +51,14 @@ void GnomeDesktopSettings::read(const QString& group, const QString& key, bool o
     });
 }
 
-void GnomeDesktopSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+void GnomeDesktopSettings::settingChanged(const QString& group, const QString& key,
+                                          const QDBusVariant& value) {
     take(group, key, Unwrapped(value.variant()));
 }
 
 void GnomeDesktopSettings::take(const QString& group, const QString& key, const QVariant& value) {
-    if (group == kWm && key == QLatin1String("button-layout") && value.metaType() == QMetaType::fromType<QString>()) {
+    if (group == kWm && key == QLatin1String("button-layout") &&
+        value.metaType() == QMetaType::fromType<QString>()) {
         m_buttonLayout = value.toString();
     } else if (group == kAppearance && key == QLatin1String("color-scheme")) {
         m_dark = value.toUInt() == 1;  // 1: prefers dark; 0 and 2 are light

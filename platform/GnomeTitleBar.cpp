@@ -15,9 +15,12 @@ bool Has(Qt::WindowFlags flags, Button button) {
     // A window that customises nothing gets what Qt gives every window.
     if (!(flags & Qt::CustomizeWindowHint)) return true;
     switch (button) {
-    case Button::Minimize: return flags & Qt::WindowMinimizeButtonHint;
-    case Button::Maximize: return flags & Qt::WindowMaximizeButtonHint;
-    case Button::Close: return flags & Qt::WindowCloseButtonHint;
+        case Button::Minimize:
+            return flags & Qt::WindowMinimizeButtonHint;
+        case Button::Maximize:
+            return flags & Qt::WindowMaximizeButtonHint;
+        case Button::Close:
+            return flags & Qt::WindowCloseButtonHint;
     }
     return false;
 }
@@ -27,9 +30,12 @@ QList<Button> Side(const QString& names, Qt::WindowFlags flags, QList<Button>& t
     for (const QString& name : names.split(',', Qt::SkipEmptyParts)) {
         std::optional<Button> button;
         const QString bare = name.trimmed();
-        if (bare == QLatin1String("close")) button = Button::Close;
-        else if (bare == QLatin1String("minimize")) button = Button::Minimize;
-        else if (bare == QLatin1String("maximize")) button = Button::Maximize;
+        if (bare == QLatin1String("close"))
+            button = Button::Close;
+        else if (bare == QLatin1String("minimize"))
+            button = Button::Minimize;
+        else if (bare == QLatin1String("maximize"))
+            button = Button::Maximize;
         // The menu, the icon and spacers are not drawn: the windows have no menu.
         if (!button || taken.contains(*button) || !Has(flags, *button)) continue;
         taken << *button;
@@ -49,8 +55,8 @@ Colors ColorsFor(const Look& look) {
                 look.active ? QColor(255, 255, 255) : QColor(255, 255, 255, 128), QColor(0, 0, 6, 92),
                 QColor(0, 0, 0, 190), QColor(0, 0, 0, look.active ? 130 : 80)};
     return {look.active ? QColor(255, 255, 255) : QColor(0xfa, 0xfa, 0xfb),
-            look.active ? QColor(0, 0, 6, 204) : QColor(0, 0, 6, 102), QColor(0, 0, 6, 31), QColor(0, 0, 6, 59),
-            QColor(0, 0, 0, look.active ? 70 : 40)};
+            look.active ? QColor(0, 0, 6, 204) : QColor(0, 0, 6, 102), QColor(0, 0, 6, 31),
+            QColor(0, 0, 6, 59), QColor(0, 0, 0, look.active ? 70 : 40)};
 }
 
 QPainterPath TopRounded(const QRectF& rect, qreal radius) {
@@ -84,16 +90,16 @@ void PaintIcon(QPainter& painter, Button button, const QRectF& circle, const QCo
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     switch (button) {
-    case Button::Close:
-        painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
-        painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
-        break;
-    case Button::Minimize:
-        painter.drawLine(c + QPointF(-4, 3.25), c + QPointF(4, 3.25));
-        break;
-    case Button::Maximize:
-        painter.drawRoundedRect(QRectF(c - QPointF(4, 4), QSizeF(8, 8)), 1.5, 1.5);
-        break;
+        case Button::Close:
+            painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
+            painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
+            break;
+        case Button::Minimize:
+            painter.drawLine(c + QPointF(-4, 3.25), c + QPointF(4, 3.25));
+            break;
+        case Button::Maximize:
+            painter.drawRoundedRect(QRectF(c - QPointF(4, 4), QSizeF(8, 8)), 1.5, 1.5);
+            break;
     }
 }
 
@@ -118,7 +124,8 @@ Arrangement Arrange(const Buttons& buttons, qreal width, const QString& title, c
     for (qsizetype i = 0; i < buttons.left.size(); ++i)
         arrangement.buttons << Placed{buttons.left[i], QRectF(kEdge + nth(i), top, kCircle, kCircle)};
     for (qsizetype i = 0; i < buttons.right.size(); ++i)
-        arrangement.buttons << Placed{buttons.right[i], QRectF(width - kEdge - kCircle - nth(i), top, kCircle, kCircle)};
+        arrangement.buttons << Placed{buttons.right[i],
+                                      QRectF(width - kEdge - kCircle - nth(i), top, kCircle, kCircle)};
 
     const qreal leftEnd = buttons.left.isEmpty() ? 0 : kEdge + nth(buttons.left.size() - 1) + kCircle;
     const qreal rightStart =

@@ -11,6 +11,12 @@
 #include "TApplication.h"
 #include "WinMain.h"
 
+#ifdef MORVEK_GNOME_DECORATION
+#include <QtPlugin>
+// The title bar natively on GNOME: QT_WAYLAND_DECORATION=morvek-gnome.
+Q_IMPORT_PLUGIN(GnomeDecorationPlugin)
+#endif
+
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("morvek-dice"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVEK_VERSION));

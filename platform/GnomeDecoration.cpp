@@ -20,15 +20,16 @@ GnomeDecoration::GnomeDecoration() {
 }
 
 QMargins GnomeDecoration::margins(MarginsType type) const {
+    const QMargins full = Margins(window()->size());
     switch (type) {
         case ShadowsOnly:
-            return QMargins(kShadow, kShadow, kShadow, kShadow);
+            return full - QMargins(0, kHeight, 0, 0);
         case ShadowsExcluded:
             return QMargins(0, kHeight, 0, 0);
         case Full:
             break;
     }
-    return Margins();
+    return full;
 }
 
 QSize GnomeDecoration::client() const {

@@ -160,17 +160,23 @@ QFont TitleFont() {
     return font;
 }
 
-QMargins Margins() { return QMargins(kShadow, kShadow + kHeight, kShadow, kShadow); }
+QMargins Margins(const QSize& client) {
+    const auto padding = [](int length) { return (4 - length % 4) % 4; };
+    return QMargins(kShadow, kShadow + kHeight,
+                    kShadow + padding(client.width() + 2 * kShadow),
+                    kShadow + padding(client.height() + kHeight + 2 * kShadow));
+}
 
 void Paint(QPainter& painter, const QSize& client, const Arrangement& arrangement, const QFont& font,
            const Look& look) {
     const Colors colors = ColorsFor(look);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // A client area whose size does not make whole device pixels ends on the
-    // pixel it starts: the frame ends there too, with no half-covered column.
+    // Qt rounds a client area whose size makes no whole number of device
+    // pixels to the nearest: the frame ends where it does, with no column
+    // half covered or left bare under the bar.
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const auto onPixel = [ratio](qreal edge) { return std::ceil(edge * ratio - 1e-6) / ratio; };
+    const auto onPixel = [ratio](qreal edge) { return std::round(edge * ratio) / ratio; };
     const QRectF window(kShadow, kShadow, onPixel(kShadow + client.width()) - kShadow,
                         onPixel(kShadow + kHeight + client.height()) - kShadow);
     PaintShadow(painter, window, colors.shadow);

@@ -58,8 +58,12 @@ struct Look {
 // The font GNOME titles its windows with: the interface font, bold.
 QFont TitleFont();
 
-// The frame around the client area: shadow on every side, the bar on top.
-QMargins Margins();
+// The frame around a client area of `client` logical pixels: shadow on every
+// side, the bar on top. The shadow right and below grows by up to 3 pixels so
+// that the whole surface is a multiple of 4: a compositor resamples a buffer
+// that falls a fraction of a pixel short of its place, as it otherwise would
+// at 1.25 or 1.75.
+QMargins Margins(const QSize& client);
 // Paints the whole frame of a window whose client area is `client` logical
 // pixels, into a device with the window's device pixel ratio.
 void Paint(QPainter& painter, const QSize& client, const Arrangement& arrangement, const QFont& font,

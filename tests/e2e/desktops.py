@@ -12,8 +12,9 @@ through a private PipeWire and WirePlumber, read by GStreamer's pipewiresrc), so
 it is what mutter composites, frames and all; keys and the pointer go in through
 its remote desktop (org.gnome.Mutter.RemoteDesktop), as from a user's devices.
 
-    with desktops.mutter(env) as gnome:
+    with desktops.mutter(env, size, scale) as gnome:
         gnome.env      what a GNOME Wayland session gives the programs it starts
+        gnome.scale    the monitor's scale; the screen and the pointer are in its pixels
         gnome.input    press(), pointer(), button(), click(): session.Input's ways
         gnome.shot(x, y, width, height), gnome.save(path), gnome.log_path
 """
@@ -37,6 +38,9 @@ OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 SIZE = (1024, 768)
 BTN_LEFT = 0x110  # the kernel's code for the first button
 REMOTE_DESKTOP, SCREEN_CAST = "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"
+DISPLAY_CONFIG = "org.gnome.Mutter.DisplayConfig"
+# What Debian's GNOME session turns on, and what a fractional scale needs.
+FRACTIONAL_FEATURES = "['scale-monitor-framebuffer', 'xwayland-native-scaling']"
 
 
 class _Bus:
@@ -206,8 +210,8 @@ class Screen:
 class Gnome:
     """The running session: what its programs get, its input and its screen."""
 
-    def __init__(self, env, log_path, input, screen):
-        self.env, self.log_path, self.input, self._screen = env, log_path, input, screen
+    def __init__(self, env, log_path, input, screen, scale):
+        self.env, self.log_path, self.input, self._screen, self.scale = env, log_path, input, screen, scale
         self.shot, self.save = screen.shot, screen.save
 
 
@@ -272,12 +276,36 @@ def openbox(env, title_layout=None):
         _stop(wm)
 
 
+def _apply_scale(bus, scale):
+    """The one monitor at `scale`, as GNOME's display settings set it. mutter offers the scales that give the monitor a whole
+    logical size: the test asks for one of them."""
+    serial, monitors, _, _ = bus.call(DISPLAY_CONFIG, "/org/gnome/Mutter/DisplayConfig", DISPLAY_CONFIG,
+                                      "GetCurrentState")
+    (connector, *_), modes, *_ = monitors[0]
+    mode = next(m for m in modes if m[6].get("is-current"))
+    offered = [s for s in mode[5] if abs(s - scale) < 0.001]
+    if not offered:
+        raise Failure(f"mutter offers the scales {mode[5]} on {mode[1]}x{mode[2]}, not {scale}")
+    if scale != 1:
+        bus.call(DISPLAY_CONFIG, "/org/gnome/Mutter/DisplayConfig", DISPLAY_CONFIG, "ApplyMonitorsConfig",
+                 GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
+                              (serial, 1, [(0, 0, offered[0], 0, True, [(connector, mode[0], {})])], {})))
+
+    def applied():
+        _, _, logical, _ = bus.call(DISPLAY_CONFIG, "/org/gnome/Mutter/DisplayConfig", DISPLAY_CONFIG,
+                                    "GetCurrentState")
+        return abs(logical[0][2] - scale) < 0.001
+    wait_until(applied, f"mutter to put the monitor at scale {scale}")
+
+
 @contextlib.contextmanager
-def mutter(env, size=SIZE):
-    """mutter --wayland --headless on a virtual monitor of `size`, with PipeWire
-    and WirePlumber beside it. env must name a private XDG_RUNTIME_DIR (0700)
-    and the D-Bus session this process runs in; mutter's own settings come from
-    env's GSettings. Its Xwayland starts with it, on a display it picks."""
+def mutter(env, size=SIZE, scale=1):
+    """mutter --wayland --headless on a virtual monitor of `size` device
+    pixels at `scale`, with PipeWire and WirePlumber beside it. env must name a
+    private XDG_RUNTIME_DIR (0700) and the D-Bus session this process runs in;
+    mutter's own settings come from env's GSettings. Its Xwayland starts with
+    it, on a display it picks. Away from scale 1, with the features Debian's
+    GNOME session turns on."""
     runtime = env["XDG_RUNTIME_DIR"]
     name = "wayland-morvek"
     env = dict(env)
@@ -296,6 +324,9 @@ def mutter(env, size=SIZE):
         # the window away from where X has it.
         subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "enable-animations", "false"],
                        env=env, check=True, timeout=DEADLINE)
+        if scale != 1:
+            subprocess.run(["gsettings", "set", "org.gnome.mutter", "experimental-features", FRACTIONAL_FEATURES],
+                           env=env, check=True, timeout=DEADLINE)
         pipewire = started("pipewire", ["pipewire"])
         _ready(pipewire, "pipewire", os.path.join(runtime, "pipewire.log"),
                lambda: _accepts(os.path.join(runtime, "pipewire-0")))
@@ -309,17 +340,20 @@ def mutter(env, size=SIZE):
         def up():
             found = re.search(r"Using public X11 display (:\d+)", open(log_path).read())
             auth = glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*"))
-            return found and auth and bus.owned(REMOTE_DESKTOP) and bus.owned(SCREEN_CAST) and (found.group(1),
-                                                                                                 auth[0])
+            return found and auth and all(bus.owned(n) for n in (REMOTE_DESKTOP, SCREEN_CAST, DISPLAY_CONFIG)) \
+                and (found.group(1), auth[0])
         display, auth = _ready(server, "mutter", log_path, up)
+        _apply_scale(bus, scale)
 
         desktop = bus.call(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop", REMOTE_DESKTOP, "CreateSession")[0]
         session_id = bus.property(REMOTE_DESKTOP, desktop, REMOTE_DESKTOP + ".Session", "SessionId")
         cast = bus.call(SCREEN_CAST, "/org/gnome/Mutter/ScreenCast", SCREEN_CAST, "CreateSession",
                         GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", session_id)},)))[0]
-        # The whole screen, without the pointer, which would cover what is read.
+        # The whole monitor in its device pixels, without the pointer, which
+        # would cover what is read.
+        logical = (round(size[0] / scale), round(size[1] / scale))
         stream = bus.call(SCREEN_CAST, cast, SCREEN_CAST + ".Session", "RecordArea",
-                          GLib.Variant("(iiiia{sv})", (0, 0, *size, {"cursor-mode": GLib.Variant("u", 0)})))[0]
+                          GLib.Variant("(iiiia{sv})", (0, 0, *logical, {"cursor-mode": GLib.Variant("u", 0)})))[0]
         node, = bus.wait_signal(SCREEN_CAST, stream, SCREEN_CAST + ".Stream", "PipeWireStreamAdded",
                                 lambda: bus.call(REMOTE_DESKTOP, desktop, REMOTE_DESKTOP + ".Session", "Start"))
         screen = Screen(node)
@@ -336,4 +370,4 @@ def mutter(env, size=SIZE):
         input.move(size[0] - 1, size[1] - 1)
         yield Gnome(dict(env, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY=name, XDG_CURRENT_DESKTOP="GNOME",
                          XDG_SESSION_TYPE="wayland", XDG_SESSION_DESKTOP="gnome"),
-                    log_path, input, screen)
+                    log_path, input, screen, scale)

@@ -32,7 +32,8 @@ class Gnome:
     """mutter headless with its Xwayland (desktops.py), in a private home
     whose settings give the frames the button layout."""
 
-    def __init__(self, root, layout):
+    def __init__(self, root, layout, size=desktops.SIZE, scale=1):
+        self._size, self._scale = size, scale
         self.env = session.private_home(root, in_bus=True)
         config = self.env["XDG_CONFIG_HOME"]
         # mutter reads the layout through GSettings; the GTK 4 frames of newer
@@ -46,11 +47,11 @@ class Gnome:
         self.env.update(GSETTINGS_BACKEND="keyfile")
 
     def __enter__(self):
-        self._mutter = desktops.mutter(self.env)
+        self._mutter = desktops.mutter(self.env, self._size, self._scale)
         gnome = self._mutter.__enter__()
         self.log_path = gnome.log_path
         self.input = gnome.input
-        self.shot = gnome.shot
+        self.shot, self.scale = gnome.shot, gnome.scale
         self._save = gnome.save
         self.session = gnome.env
         name = gnome.env["DISPLAY"]

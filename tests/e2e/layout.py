@@ -20,6 +20,19 @@ def _buttons(form):
     return places
 
 
+@functools.cache
+def texts(form):
+    """Every caption the window shows as it opens, with its box: x, y, width and height."""
+    boxes = {}
+    for widget in ET.parse(os.path.join(RESOURCES, form)).iter("widget"):
+        rect = widget.find("property[@name='geometry']/rect")
+        caption = widget.find("property[@name='text']/string")
+        if widget.get("class") in ("TButton", "TLabel") and rect is not None and caption is not None \
+                and (caption.text or "").strip():
+            boxes[caption.text] = tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+    return boxes
+
+
 def button(form, caption):
     """The button's place in its window: x, y, width and height, in Qt's pixels."""
     return _buttons(form)[caption]

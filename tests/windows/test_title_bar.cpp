@@ -21,6 +21,8 @@ private slots:
     void title();
     void painted_data();
     void painted();
+    void whole_pixels_data();
+    void whole_pixels();
 };
 
 namespace {
@@ -132,7 +134,7 @@ void TestTitleBar::painted() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
     const QSize client(322, 448);  // Information's: 402.5 device pixels wide at 1.25
-    const QSize surface = client.grownBy(Margins());
+    const QSize surface = client.grownBy(Margins(client));
     QImage image((QSizeF(surface) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -188,15 +190,40 @@ void TestTitleBar::painted() {
     QCOMPARE(inked(bar.x() + kEdge, title.left() - 1), 0);
     QCOMPARE(inked(title.right() + 1, bar.x() + arrangement.buttons[1].circle.left()), 0);
 
-    // The bar covers the client area's last device column, even where the
-    // width makes no whole number of device pixels.
-    const int lastColumn = int(std::ceil((kShadow + client.width()) * ratio)) - 1;
-    QCOMPARE(image.pixel(lastColumn, int((bar.y() + kHeight / 2.0) * ratio)), background);
+    // The bar ends on the client area's last device column, as Qt rounds it
+    // where the width makes no whole number of device pixels (402.5 at 1.25).
+    const int lastColumn = qRound((kShadow + client.width()) * ratio) - 1;
+    const int middleRow = int((bar.y() + kHeight / 2.0) * ratio);
+    QCOMPARE(image.pixel(lastColumn, middleRow), background);
+    QVERIFY(image.pixel(lastColumn + 1, middleRow) != background);
 
     // The shadow fades out and leaves the corner outside the rounded bar partly clear.
     QCOMPARE(qAlpha(image.pixel(0, image.height() / 2)), 0);
     QVERIFY(qAlpha(At(image, kShadow - 2, kShadow + kHeight + 100)) > 0);
     QVERIFY(qAlpha(At(image, kShadow + 1, kShadow + 1)) < 255);
+}
+
+void TestTitleBar::whole_pixels_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("main") << QSize(473, 297);
+    QTest::newRow("Information") << QSize(322, 448);
+    QTest::newRow("already whole") << QSize(400, 300);
+}
+
+// At 1.25, 1.5 and 1.75 the surface fills whole device pixels, and the client
+// area still starts on one.
+void TestTitleBar::whole_pixels() {
+    QFETCH(QSize, client);
+    const QMargins margins = Margins(client);
+    QCOMPARE(margins.left(), kShadow);
+    QCOMPARE(margins.top(), kShadow + kHeight);
+    const QSize surface = client.grownBy(margins);
+    for (const qreal ratio : {1.25, 1.5, 1.75}) {
+        QCOMPARE(std::fmod(surface.width() * ratio, 1.0), 0.0);
+        QCOMPARE(std::fmod(surface.height() * ratio, 1.0), 0.0);
+        QCOMPARE(std::fmod(margins.top() * ratio, 1.0), 0.0);
+    }
+    QVERIFY(margins.right() - kShadow < 4 && margins.bottom() - kShadow < 4);
 }
 
 QTEST_MAIN(TestTitleBar)

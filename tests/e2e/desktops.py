@@ -39,8 +39,9 @@ SIZE = (1024, 768)
 BTN_LEFT = 0x110  # the kernel's code for the first button
 REMOTE_DESKTOP, SCREEN_CAST = "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"
 DISPLAY_CONFIG = "org.gnome.Mutter.DisplayConfig"
-# What Debian's GNOME session turns on, and what a fractional scale needs.
-FRACTIONAL_FEATURES = "['scale-monitor-framebuffer', 'xwayland-native-scaling']"
+# What Debian's GNOME session turns on, and what a fractional scale needs;
+# mutter 51 has them always, and no such setting.
+FRACTIONAL_FEATURES = ("scale-monitor-framebuffer", "xwayland-native-scaling")
 
 
 class _Bus:
@@ -325,8 +326,12 @@ def mutter(env, size=SIZE, scale=1):
         subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "enable-animations", "false"],
                        env=env, check=True, timeout=DEADLINE)
         if scale != 1:
-            subprocess.run(["gsettings", "set", "org.gnome.mutter", "experimental-features", FRACTIONAL_FEATURES],
-                           env=env, check=True, timeout=DEADLINE)
+            offered = subprocess.run(["gsettings", "range", "org.gnome.mutter", "experimental-features"], env=env,
+                                     capture_output=True, text=True, timeout=DEADLINE)
+            features = [f for f in FRACTIONAL_FEATURES if f"'{f}'" in offered.stdout.split()]
+            if features:
+                subprocess.run(["gsettings", "set", "org.gnome.mutter", "experimental-features", repr(features)],
+                               env=env, check=True, timeout=DEADLINE)
         pipewire = started("pipewire", ["pipewire"])
         _ready(pipewire, "pipewire", os.path.join(runtime, "pipewire.log"),
                lambda: _accepts(os.path.join(runtime, "pipewire-0")))

@@ -275,20 +275,20 @@ def frozen_clock_env(env, seconds):
 
 def run(story, argv, script):
     """Runs story(desktop, program) in a desktop of its own, as `script
-    [--gnome] PROGRAM` asks; story returns its status and its figures.
+    [--gnome | --gnome=1.25] PROGRAM` asks; story returns its status and its figures.
     The script runs itself again inside a private D-Bus session."""
     inside = session.in_session(argv)
     if inside is not None and len(inside) == 3:
-        return _in_session(story, inside[0], inside[1], inside[2] == "gnome")
-    gnome = argv[:1] == ["--gnome"]
-    if len(argv) != 1 + gnome:
-        return f"usage: {os.path.basename(script)} [--gnome] PROGRAM"
+        return _in_session(story, inside[0], inside[1], inside[2])
+    desktop = argv[0] if argv and argv[0].startswith("--gnome") else None
+    if len(argv) != 1 + bool(desktop) or desktop not in (None, "--gnome", "--gnome=1.25"):
+        return f"usage: {os.path.basename(script)} [--gnome | --gnome=1.25] PROGRAM"
     program = os.path.abspath(argv[-1])
     root = tempfile.mkdtemp(prefix="morvek-screen-reader-")
     status = None
     try:
         env = speaking_home(root)
-        status = session.in_private_bus(script, program, root, "gnome" if gnome else "openbox", env=env)
+        status = session.in_private_bus(script, program, root, (desktop or "--openbox")[2:], env=env)
     finally:
         if status == 0 and not os.environ.get("MORVEK_KEEP_LOGS"):
             shutil.rmtree(root, ignore_errors=True)
@@ -297,11 +297,14 @@ def run(story, argv, script):
     return status
 
 
-def _in_session(story, program, root, gnome):
+def _in_session(story, program, root, desktop):
+    """desktop: openbox, gnome, or gnome=SCALE (a 1920x1080 monitor at that scale)."""
     session.die_with_parent()
     with contextlib.ExitStack() as stack:
-        if gnome:
-            shell = stack.enter_context(desktops.mutter(dict(os.environ)))
+        if desktop.startswith("gnome"):
+            scale = float(desktop.partition("=")[2] or 1)
+            shell = stack.enter_context(desktops.mutter(dict(os.environ), (1920, 1080), scale) if scale != 1
+                                        else desktops.mutter(dict(os.environ)))
             desktop = Desktop(root, shell.env, lambda: shell.input, managed=True)
         else:
             x = stack.enter_context(xvfb())

@@ -2,11 +2,12 @@
 """Plays the real program under the real screen reader, Orca, by keyboard
 alone, and checks what Orca says and what it puts on a braille display.
 
-Usage: screen_reader.py [--gnome] PROGRAM
+Usage: screen_reader.py [--gnome | --gnome=1.25] PROGRAM
 
 The desktop (orca_session.py) is openbox on a display of its own, or with
 --gnome GNOME's mutter headless with its Xwayland, the program started as a
-GNOME Wayland session starts it. The program's clock is frozen, so every face is known
+GNOME Wayland session starts it; --gnome=1.25 the same with the monitor at
+1.25, where the program runs natively. The program's clock is frozen, so every face is known
 (rules.py); what the braille display gets is read from the lines Orca's log
 gives it."""
 import datetime

@@ -235,9 +235,11 @@ def natively(program, gnome, settings, pictures, every_button):
     with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
         main = Window(gnome, "the main window", MAIN, pictures[MAIN])
         info = Window(gnome, "the Information window", INFORMATION, pictures[INFORMATION])
-        closeness[MAIN] = main.found()
-        if any(True for _ in gnome.clients(TITLE)):
-            raise Failure("the program made an X11 window where it should run natively")
+        try:
+            closeness[MAIN] = main.found()
+        finally:
+            if any(True for _ in gnome.clients(TITLE)):
+                raise Failure("the program made an X11 window where it should run natively")
         gnome.save(f"native-{scale}-main-{LAYOUTS[0]}.png")
         main.check_edges()
         check_buttons(main, LAYOUTS[0], (0, 1))

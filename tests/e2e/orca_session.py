@@ -189,6 +189,7 @@ class Desktop:
         self.env = env
         self.keyboard = keyboard
         self.managed = managed
+        self.platform = "xcb"  # the Qt platform the program must choose
         self.orca_log = None
         self._window_manager = contextlib.ExitStack()
 
@@ -306,6 +307,8 @@ def _in_session(story, program, root, desktop):
             shell = stack.enter_context(desktops.mutter(dict(os.environ), (1920, 1080), scale) if scale != 1
                                         else desktops.mutter(dict(os.environ)))
             desktop = Desktop(root, shell.env, lambda: shell.input, managed=True)
+            # Natively where a fractional scale would be resampled through XWayland.
+            desktop.platform = "wayland" if scale % 1 else "xcb"
         else:
             x = stack.enter_context(xvfb())
             desktop = Desktop(root, dict(os.environ, DISPLAY=x.name), lambda: keyboard(x.name))

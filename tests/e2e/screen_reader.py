@@ -19,7 +19,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from common import TITLE, Failure, TestCase, not_from_qt  # noqa: E402
+from common import TITLE, Failure, TestCase, not_from_qt, wait_until  # noqa: E402
 from common import DEADLINE, KEY_HOLD, QUICK_KEY_HOLD, START_DEADLINE  # noqa: E402
 from common import run as run_tests  # noqa: E402
 from orca_session import frozen_clock_env, run  # noqa: E402
@@ -121,6 +121,7 @@ class ScreenReader(TestCase):
         since = time.time()
         self.proc = self.desktop.procs.start("program", [self.program], env, under_test=True)
         try:
+            self.check(f"the program runs on Qt's {self.desktop.platform} platform", self._platform)
             self._main_window(since, rolled, rerolled)
             self._information()
             self._lists()
@@ -312,6 +313,16 @@ class ScreenReader(TestCase):
             if status != 0:
                 raise Failure(f"the program ended with status {status}")
         self.check("Quit by keyboard ends the program with status 0", quit_by_keyboard)
+
+    def _platform(self):
+        """The platform plugin the program loaded, from its memory map."""
+        def loaded():
+            with open(f"/proc/{self.proc.pid}/maps") as maps:
+                found = set(re.findall(r"/platforms/libq(xcb|wayland)[\w-]*\.so", maps.read()))
+            return found and found
+        found = wait_until(loaded, "the program to load a platform plugin")
+        if found != {self.desktop.platform}:
+            raise Failure(f"it loaded {sorted(found)}")
 
     def _quiet(self):
         with open(os.path.join(self.desktop.logs, "program.log")) as out:

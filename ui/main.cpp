@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
 #endif
     const PlatformChoice choice = PreferredPlatform(
         arguments, [](const char* name) { return qEnvironmentVariable(name); }, sharpNatively,
-        // Long enough for a busy compositor's two answers, short enough not to hold up a start.
-        [] { return MonitorScales(qgetenv("WAYLAND_DISPLAY").constData(), 150); });
+        // A compositor answers in a millisecond; one held up longer than a
+        // second would show no window sooner either, and a shorter bound sent
+        // starts on a loaded machine to XWayland, blurred, now and then.
+        [] { return MonitorScales(qgetenv("WAYLAND_DISPLAY").constData(), 1000); });
     if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
     if (!choice.decoration.isEmpty()) qputenv("QT_WAYLAND_DECORATION", choice.decoration);
     TApplication application(argc, argv);

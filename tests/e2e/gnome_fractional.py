@@ -224,6 +224,15 @@ def check_buttons(window, layout, wanted):
                       f"{shown[1]} right of the title, not {wanted[0]} and {wanted[1]}")
 
 
+def native_main(gnome, main):
+    """The main window found natively; or the failure says it is an X11 window."""
+    try:
+        return main.found()
+    finally:
+        if any(True for _ in gnome.clients(TITLE)):
+            raise Failure("the program made an X11 window where it should run natively")
+
+
 def natively(program, gnome, settings, pictures, every_button):
     """One start of the program, natively: its windows as at the true scale,
     at their sizes, with their buttons; Info and OK. With every_button, the
@@ -235,11 +244,7 @@ def natively(program, gnome, settings, pictures, every_button):
     with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
         main = Window(gnome, "the main window", MAIN, pictures[MAIN])
         info = Window(gnome, "the Information window", INFORMATION, pictures[INFORMATION])
-        try:
-            closeness[MAIN] = main.found()
-        finally:
-            if any(True for _ in gnome.clients(TITLE)):
-                raise Failure("the program made an X11 window where it should run natively")
+        closeness[MAIN] = native_main(gnome, main)
         gnome.save(f"native-{scale}-main-{LAYOUTS[0]}.png")
         main.check_edges()
         check_buttons(main, LAYOUTS[0], (0, 1))
@@ -291,7 +296,7 @@ def natively(program, gnome, settings, pictures, every_button):
         with Program([program], env=gnome.session, stdout=subprocess.DEVNULL) as proc:
             main = Window(gnome, "the main window", MAIN, pictures[MAIN])
             clicks.away()
-            main.found()
+            native_main(gnome, main)
             _, right = wait_until(lambda: (sides := main.buttons()) and len(sides[1]) == 2 and sides,
                                   "the main window's two buttons")
             _, row = main.bar()

@@ -1,17 +1,17 @@
 #!/usr/bin/python3
 """Start-up on GNOME's compositor at scale 1, where the program learns the
-monitors' scale through Wayland before it chooses XWayland: the program with
-the probe against the same program told the platform it would choose
+monitors' scale through Wayland before it chooses XWayland: the program
+against the program as it was before it learnt the scale (BASELINE, built
+from git), and against itself told the platform it would choose
 (QT_QPA_PLATFORM="xcb;wayland", so that it asks nothing of the compositor),
-in turn, round after round; then each
-counted in instructions. The environment is otherwise the same: without
-WAYLAND_DISPLAY other parts of the start change too (in this bare session,
-by tens of milliseconds). mutter runs headless on one virtual monitor with its Xwayland:
-the probe's cost is its talk with mutter, and what follows is the XWayland
-start of every GNOME session. A build without the program's own GNOME title
-bar never probes, and the two starts are then the same.
-Usage: gnome_startup.py ROUNDS PROGRAM (in a D-Bus session of its own, as
-dbus-run-session gives)."""
+in turn, round after round; then each counted in instructions. The
+environment is otherwise the same: without WAYLAND_DISPLAY other parts of
+the start change too (in this bare session, by tens of milliseconds). mutter
+runs headless on one virtual monitor with its Xwayland: the probe's cost is
+its talk with mutter, and what follows is the XWayland start of every GNOME
+session. A build without the program's own GNOME title bar never probes.
+Usage: gnome_startup.py ROUNDS PROGRAM BASELINE (in a D-Bus session of its
+own, as dbus-run-session gives)."""
 import glob
 import os
 import re
@@ -49,14 +49,14 @@ def mutter_headless(runtime):
 
 
 def main():
-    rounds, program = int(sys.argv[1]), sys.argv[2]
+    rounds, program, baseline = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     runtime = tempfile.mkdtemp(prefix="morvek-bench-gnome-")
     server, display, auth = mutter_headless(runtime)
     try:
         gnome = dict(os.environ, XDG_RUNTIME_DIR=runtime, DISPLAY=display, XAUTHORITY=auth,
                      WAYLAND_DISPLAY="wayland-bench", XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
-        unprobed = dict(gnome, QT_QPA_PLATFORM="xcb;wayland")
-        runs = {"probed": gnome, "unprobed": unprobed}
+        runs = {"program": (program, gnome), "baseline": (baseline, gnome),
+                "unprobed": (program, dict(gnome, QT_QPA_PLATFORM="xcb;wayland"))}
         # The X side is watched through mutter's Xwayland.
         os.environ.update(DISPLAY=display, XAUTHORITY=auth)
         from first_paint import TITLE, drain, wait_first_paint
@@ -64,41 +64,45 @@ def main():
         from startup import interval
         from xwin import send_close
 
-        def one_start(env):
+        def one_start(path, env):
             drain()
             start = time.perf_counter()
-            proc = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
+            proc = subprocess.Popen([path], env=env, stderr=subprocess.DEVNULL)
             mapped, painted, window = wait_first_paint(TITLE)
             send_close(window)
             proc.wait(timeout=DEADLINE)
             return mapped - start, painted - start
 
-        for env in runs.values():  # warm the file cache for both
-            one_start(env)
+        for run in runs.values():  # warm the file cache for all
+            one_start(*run)
         times = {name: [] for name in runs}
+        order = list(runs)
         for i in range(rounds):
-            for name in (list(runs) if i % 2 == 0 else list(reversed(runs))):
-                times[name].append(one_start(runs[name]))
+            shift = i % len(order)
+            for name in order[shift:] + order[:shift]:  # each takes each place in turn
+                times[name].append(one_start(*runs[name]))
         print(f"start-up on mutter headless at scale 1, medians of {rounds} rounds, in turn:")
         for name in runs:
             print(f"  {name:9} mapped {statistics.median(t[0] for t in times[name]) * 1000:6.1f} ms, "
                   f"painted {statistics.median(t[1] for t in times[name]) * 1000:6.1f} ms")
-        for key, what in ((0, "mapped"), (1, "painted")):
-            a, b = [t[key] for t in times["probed"]], [t[key] for t in times["unprobed"]]
-            low, high = interval(a, b)
-            print(f"  probed / unprobed, {what}: {statistics.median(a) / statistics.median(b):.3f} "
-                  f"({low:.3f} to {high:.3f})")
+        for other in ("baseline", "unprobed"):
+            for key, what in ((0, "mapped"), (1, "painted")):
+                a, b = [t[key] for t in times["program"]], [t[key] for t in times[other]]
+                low, high = interval(a, b)
+                print(f"  program / {other}, {what}: {statistics.median(a) / statistics.median(b):.3f} "
+                      f"({low:.3f} to {high:.3f})")
 
         with tempfile.TemporaryDirectory() as folder:
             counts = {}
-            for name, env in runs.items():
+            for name, (path, env) in runs.items():
                 os.environ.clear()
                 os.environ.update(env)  # callgrind passes its own environment on
-                counts[name] = instructions_to_first_paint(program, TITLE, folder)
+                counts[name] = instructions_to_first_paint(path, TITLE, folder)
         print("start-up to the first paint, in instructions (callgrind):")
         for name, count in counts.items():
             print(f"  {name:9} {count / 1e6:8.2f} million")
-        print(f"  probed / unprobed: {counts['probed'] / counts['unprobed']:.4f}")
+        for other in ("baseline", "unprobed"):
+            print(f"  program / {other}: {counts['program'] / counts[other]:.4f}")
     finally:
         server.terminate()
         server.wait()

@@ -42,9 +42,11 @@ for scale in 1 2; do
 done
 # On GNOME's compositor at scale 1: the start with the monitors' scale learnt,
 # against the program before it learnt it (BENCH_BEFORE_PROBE names another
-# revision) and against itself not asking.
+# revision) and against itself not asking; then natively at 1.25.
 before=${BENCH_BEFORE_PROBE:-f5c8490}
 if command -v mutter >/dev/null && before_program=$(built_program "$before") && [[ -n $before_program ]]; then
-    dbus-run-session -- /usr/bin/python3 bench/gnome_startup.py "${STARTUP_ROUNDS:-25}" build/bench/ui/morvek-dice \
-        "$before_program"
+    for scale in 1 1.25; do
+        dbus-run-session -- /usr/bin/python3 bench/gnome_startup.py "${STARTUP_ROUNDS:-25}" \
+            build/bench/ui/morvek-dice "$before_program" $scale
+    done
 fi

@@ -9,21 +9,24 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=build/bench/bench
 
+# Builds the program of a revision from git, once, into build/bench-release;
+# echoes its path, or nothing where this clone has no such revision.
+built_program() {
+    local dir=build/bench-release/$1
+    if [[ ! -x $dir/build/ui/morvek-dice ]] && git rev-parse --verify -q "$1^{commit}" >/dev/null; then
+        rm -rf "$dir" && mkdir -p "$dir"
+        git archive "$1" | tar -x -C "$dir"
+        cmake -S "$dir" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+            -DMORVEK_BENCHMARKS=OFF >/dev/null
+        cmake --build "$dir/build" -j "$(nproc)" --target morvek-dice >/dev/null
+    fi
+    [[ -x $dir/build/ui/morvek-dice ]] && echo "$dir/build/ui/morvek-dice" || true
+}
+
 # The revision 1.2.0 was released from.
 release=${BENCH_RELEASE:-c033fea}
-released=build/bench-release/$release
-if [[ ! -x $released/build/ui/morvek-dice ]]; then
-    if git rev-parse --verify -q "$release^{commit}" >/dev/null; then
-        rm -rf "$released" && mkdir -p "$released"
-        git archive "$release" | tar -x -C "$released"
-        cmake -S "$released" -B "$released/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-            -DMORVEK_BENCHMARKS=OFF >/dev/null
-        cmake --build "$released/build" -j "$(nproc)" --target morvek-dice >/dev/null
-    else
-        echo "no revision $release in this clone: start-up is not compared with the release"
-    fi
-fi
-[[ -x $released/build/ui/morvek-dice ]] && release_program=$released/build/ui/morvek-dice || release_program=
+release_program=$(built_program "$release")
+[[ -n $release_program ]] || echo "no revision $release in this clone: start-up is not compared with the release"
 
 "$bin/bench_rules" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 "$bin/bench_window" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -37,7 +40,13 @@ for scale in 1 2; do
     QT_SCALE_FACTOR=$scale /usr/bin/python3 tests/e2e/displays.py x11 -- /usr/bin/python3 bench/startup_instructions.py \
         "$bin/empty_window" "$bin/content_window" build/bench/ui/morvek-dice $release_program
 done
-# On GNOME's compositor at scale 1: the start with the monitors' scale learnt, against the same start without.
-if command -v mutter >/dev/null; then
-    dbus-run-session -- /usr/bin/python3 bench/gnome_startup.py "${STARTUP_ROUNDS:-25}" build/bench/ui/morvek-dice
+# On GNOME's compositor at scale 1: the start with the monitors' scale learnt,
+# against the program before it learnt it (BENCH_BEFORE_PROBE names another
+# revision) and against itself not asking; then natively at 1.25.
+before=${BENCH_BEFORE_PROBE:-f5c8490}
+if command -v mutter >/dev/null && before_program=$(built_program "$before") && [[ -n $before_program ]]; then
+    for scale in 1 1.25; do
+        dbus-run-session -- /usr/bin/python3 bench/gnome_startup.py "${STARTUP_ROUNDS:-25}" \
+            build/bench/ui/morvek-dice "$before_program" $scale
+    done
 fi

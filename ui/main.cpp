@@ -11,12 +11,6 @@
 #include "TApplication.h"
 #include "WinMain.h"
 
-#ifdef MORVEK_GNOME_DECORATION
-#include <QtPlugin>
-// The title bar natively on GNOME: QT_WAYLAND_DECORATION=morvek-gnome.
-Q_IMPORT_PLUGIN(GnomeDecorationPlugin)
-#endif
-
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("morvek-dice"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVEK_VERSION));
@@ -45,6 +39,13 @@ int main(int argc, char** argv) {
     if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
     if (!choice.decoration.isEmpty()) qputenv("QT_WAYLAND_DECORATION", choice.decoration);
     TApplication application(argc, argv);
+#ifdef MORVEK_GNOME_DECORATION
+    // The title bar natively on GNOME (QT_WAYLAND_DECORATION=morvek-gnome), a
+    // plugin of the program's own: looked for only where it is wanted.
+    if (choice.decoration == "morvek-gnome")
+        QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/" MORVEK_PLUGINS));
+#endif
     // Lets the desktop match the window to its menu entry (Wayland uses it as the app id).
     QGuiApplication::setDesktopFileName("org.morvek.DicePoolGenerator");
     ApplyProgramLook(QCoreApplication::applicationDirPath() + QStringLiteral("/" MORVEK_FINER_ART));

@@ -311,6 +311,10 @@ def play_with(proc, gnome, layout):
     """Every check of one layout, on the program running as proc."""
     # Found on Xwayland: GNOME's session got the program through XWayland.
     main = gnome.find(TITLE)
+    # Without Qt's Wayland client library, which only a native start needs.
+    with open(f"/proc/{proc.pid}/maps") as maps:
+        if "libQt6WaylandClient" in maps.read():
+            raise Failure("the program loaded libQt6WaylandClient to run on XWayland")
     want_main, want_info = expected_buttons(layout)
     check_frame(gnome, main, "the main window", layout, want_main, f"main-{layout}.png")
     check_actions(gnome, main, "the main window", closable=True)

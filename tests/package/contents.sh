@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the built package declares and holds: section games, the program in
-# /usr/games built with Debian's hardening, the recommended Wayland plugin.
+# /usr/games built with Debian's hardening, the recommended Wayland plugin, and
+# GNOME's title bar where Qt has its private headers.
 # Usage: contents.sh FOLDER-WITH-THE-DEB
 set -euo pipefail
 deb=$(ls "$1"/morvek-dice_*_*.deb)
@@ -32,4 +33,13 @@ hardening-check --verbose "$tree/usr/games/morvek-dice" || true
 hardening-check --quiet "${skip[@]}" "$tree/usr/games/morvek-dice" ||
     fail "the program is not hardened"
 "$tree/usr/games/morvek-dice" --version
+# GNOME's title bar, where it is built, is a plugin of the program's own; built
+# on Qt's private interface, it ties the package to the very Qt it was built with.
+plugin=$(compgen -G "$tree/usr/lib/*/morvek-dice/plugins/wayland-decoration-client/libmorvek-gnome.so" || true)
+if [[ -n $plugin ]]; then
+    [[ $(field Depends) == *qt6-base-private-abi* ]] || fail "the title bar is built, but Depends lacks qt6-base-private-abi"
+    hardening-check --quiet "${skip[@]}" --nopie "$plugin" || fail "the title bar's plugin is not hardened"
+elif [[ $(field Depends) == *qt6-base-private-abi* ]]; then
+    fail "Depends names qt6-base-private-abi, with no title bar built"
+fi
 echo "PASS: package fields, files and hardening"

@@ -230,11 +230,20 @@ def ended(proc):
 def check_frame(gnome, client, name, layout, wanted, picture):
     """The buttons mutter's frame shows left and right of the window's title, once it is framed."""
     wait_until(lambda: frame_of(client) != client, f"mutter to frame {name}")
-    shown = buttons(gnome, client)
-    gnome.save(picture)
-    if shown != wanted:
+    # What the frame settles on: mutter 51 now and then shows a newly framed
+    # window's title bar for a moment otherwise (docs/known-faults.md).
+    readings = []
+    try:
+        wait_until(lambda: readings.append(buttons(gnome, client)) or readings[-1] == wanted,
+                   f"{name}'s frame to show {wanted[0]} buttons left and {wanted[1]} right of the title")
+    except Failure:
+        shown = readings[-1]
         raise Failure(f"under the layout {layout!r} {name}'s frame shows {shown[0]} buttons left "
-                      f"and {shown[1]} right of the title, not {wanted[0]} and {wanted[1]}")
+                      f"and {shown[1]} right of the title, not {wanted[0]} and {wanted[1]}") from None
+    finally:
+        gnome.save(picture)
+    if len(readings) > 1:
+        print(f"  {name}'s frame read {readings[0]} at first, then {wanted}")
 
 
 def check_actions(gnome, client, name, closable):

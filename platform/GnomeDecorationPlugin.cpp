@@ -2,7 +2,7 @@
 
 #include "GnomeDecoration.h"
 
-// Qt's Wayland platform finds the decoration by its key, among the plugins built into the program.
+// Qt's Wayland platform finds the decoration by its key, in the plugin folder the program adds.
 class GnomeDecorationPlugin : public QtWaylandClient::QWaylandDecorationPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QWaylandDecorationFactoryInterface_iid FILE "GnomeDecoration.json")

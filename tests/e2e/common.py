@@ -128,6 +128,9 @@ FROM_QT = [
      "registering with the desktop portal where there is none, or where that connection has registered already"),
     (r"^qt\.qpa\.theme\.gnome: dbus reply error: .*org\.freedesktop\.portal\.Desktop", ("6.11",),
      "the GNOME theme asking the desktop portal, where there is none"),
+    (r"^qt\.qpa\.wayland\.textinput: .*zwp_text_input_v3_leave.* Got leave event for surface 0x0 focused surface",
+     ("6.8",),
+     "natively on mutter, the text input's leave for a window already hidden, whose surface is gone"),
 ]
 
 

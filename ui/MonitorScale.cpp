@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -153,11 +154,11 @@ private:
             const int ready = poll(&readable, 1, int(left));
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) return false;
-            char chunk[4096];
-            const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+            std::array<char, 4096> chunk{};
+            const ssize_t n = recv(fd, chunk.data(), chunk.size(), 0);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;  // an error, or the compositor hung up
-            incoming.insert(incoming.end(), chunk, chunk + n);
+            incoming.insert(incoming.end(), chunk.data(), chunk.data() + n);
             if (!HandleEvents()) return false;
         }
         return true;
@@ -167,8 +168,8 @@ private:
     bool HandleEvents() {
         size_t at = 0;
         while (incoming.size() - at >= 8) {
-            uint32_t header[2];
-            std::memcpy(header, incoming.data() + at, sizeof header);
+            std::array<uint32_t, 2> header{};
+            std::memcpy(header.data(), incoming.data() + at, sizeof header);
             const size_t size = header[1] >> 16;
             if (size < 8 || size % 4) return false;
             if (incoming.size() - at < size) break;
@@ -185,33 +186,42 @@ private:
         if (object == firstSync || object == secondSync) {
             if (opcode == callbackDone) answered = object;
         } else if (object == registry && opcode == registryGlobal) {
-            const uint32_t name = arguments.Uint();
-            const std::string_view interface = arguments.String();
-            const uint32_t version = arguments.Uint();
-            if (interface == "wl_output" && version >= 1) {
-                // Version 2 has all the events read here; higher ones send more.
-                outputs.push_back({name, version < 2 ? version : 2});
-            } else if (interface == "zxdg_output_manager_v1" && !managerName) {
-                managerName = name;
-            }
+            HandleGlobal(arguments);
         } else {
-            for (Output& o : outputs) {
-                if (object == o.id && opcode == outputGeometry) {
-                    for (int skipped = 0; skipped < 5; ++skipped)
-                        arguments.Int();  // x, y, size in mm, subpixel
-                    arguments.String();   // make
-                    arguments.String();   // model
-                    o.transform = arguments.Int();
-                } else if (object == o.id && opcode == outputMode) {
-                    const uint32_t flags = arguments.Uint();
-                    const int32_t width = arguments.Int(), height = arguments.Int();
-                    if (arguments.ok && (flags & modeCurrent)) o.modeWidth = width, o.modeHeight = height;
-                } else if (object == o.xdgId && opcode == xdgOutputLogicalSize) {
-                    o.logicalWidth = arguments.Int();
-                }
-            }
+            for (Output& o : outputs) HandleOutput(o, object, opcode, arguments);
         }
         return arguments.ok;
+    }
+
+    void HandleGlobal(Arguments& arguments) {
+        const uint32_t name = arguments.Uint();
+        const std::string_view interface = arguments.String();
+        const uint32_t version = arguments.Uint();
+        if (interface == "wl_output" && version >= 1) {
+            // Version 2 has all the events read here; higher ones send more.
+            outputs.push_back({name, version < 2 ? version : 2});
+        } else if (interface == "zxdg_output_manager_v1" && !managerName) {
+            managerName = name;
+        }
+    }
+
+    static void HandleOutput(Output& o, uint32_t object, uint16_t opcode, Arguments& arguments) {
+        if (object == o.id && opcode == outputGeometry) {
+            for (int skipped = 0; skipped < 5; ++skipped) arguments.Int();  // x, y, size in mm, subpixel
+            arguments.String();                                             // make
+            arguments.String();                                             // model
+            o.transform = arguments.Int();
+        } else if (object == o.id && opcode == outputMode) {
+            const uint32_t flags = arguments.Uint();
+            const int32_t width = arguments.Int();
+            const int32_t height = arguments.Int();
+            if (arguments.ok && (flags & modeCurrent)) {
+                o.modeWidth = width;
+                o.modeHeight = height;
+            }
+        } else if (object == o.xdgId && opcode == xdgOutputLogicalSize) {
+            o.logicalWidth = arguments.Int();
+        }
     }
 
     const int fd;
@@ -230,10 +240,10 @@ std::string SocketPath(const char* name) {
 
 }  // namespace
 
-QList<double> MonitorScales(const char* name, int deadlineMs) {
-    if (!name || !*name) return {};
+QList<double> MonitorScales(const char* display, int deadlineMs) {
+    if (!display || !*display) return {};
     const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
-    const std::string path = SocketPath(name);
+    const std::string path = SocketPath(display);
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path) return {};
     address.sun_family = AF_UNIX;

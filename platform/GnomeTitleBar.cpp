@@ -162,8 +162,7 @@ QFont TitleFont() {
 
 QMargins Margins(const QSize& client) {
     const auto padding = [](int length) { return (4 - length % 4) % 4; };
-    return QMargins(kShadow, kShadow + kHeight,
-                    kShadow + padding(client.width() + 2 * kShadow),
+    return QMargins(kShadow, kShadow + kHeight, kShadow + padding(client.width() + 2 * kShadow),
                     kShadow + padding(client.height() + kHeight + 2 * kShadow));
 }
 

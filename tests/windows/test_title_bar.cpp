@@ -90,8 +90,7 @@ void TestTitleBar::title_data() {
     // The windows' own widths: both titles whole, as far as the bar has room.
     QTest::newRow("main") << ":minimize,maximize,close" << 473.0 << kMainTitle << true;
     QTest::newRow("Information") << "appmenu:close" << 322.0 << "Information" << true;
-    QTest::newRow("Information, buttons on both sides")
-        << "close:minimize" << 322.0 << "Information" << true;
+    QTest::newRow("Information, buttons on both sides") << "close:minimize" << 322.0 << "Information" << true;
     QTest::newRow("too narrow") << ":minimize,close" << 180.0 << kMainTitle << false;
     QTest::newRow("too narrow, no buttons") << "" << 120.0 << kMainTitle << false;
 }

@@ -54,10 +54,10 @@ class NativeClicks:
         self._input = input
 
     def click(self, x, y):
+        # The remote desktop takes the calls in order: the button follows the move.
         self._input.move(x, y)
-        time.sleep(KEY_HOLD)
         self._input.button(X.ButtonPress)
-        time.sleep(KEY_HOLD)
+        time.sleep(KEY_HOLD)  # held as a person holds it
         self._input.button(X.ButtonRelease)
 
     def away(self):
@@ -65,13 +65,12 @@ class NativeClicks:
         self._input.move(MONITOR[0] - 1, MONITOR[1] - 1)
 
     def drag(self, start, end):
+        """Pressed at start, moved there in ten steps at a hand's pace, let go."""
         self._input.move(*start)
-        time.sleep(KEY_HOLD)
         self._input.button(X.ButtonPress)
         for step in range(1, 11):
             time.sleep(KEY_HOLD / 5)
             self._input.move(start[0] + (end[0] - start[0]) * step / 10, start[1] + (end[1] - start[1]) * step / 10)
-        time.sleep(KEY_HOLD)
         self._input.button(X.ButtonRelease)
 
 

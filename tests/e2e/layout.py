@@ -10,27 +10,25 @@ MAIN, INFORMATION = "Form1.ui", "Form3.ui"
 
 
 @functools.cache
-def _buttons(form):
+def _captioned(form, classes):
+    """Each widget of those classes with a caption: its caption and its box, x, y, width and height."""
     places = {}
     for widget in ET.parse(os.path.join(RESOURCES, form)).iter("widget"):
         rect = widget.find("property[@name='geometry']/rect")
         caption = widget.find("property[@name='text']/string")
-        if widget.get("class") == "TButton" and rect is not None and caption is not None:
+        if widget.get("class") in classes and rect is not None and caption is not None \
+                and (caption.text or "").strip():
             places[caption.text] = tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
     return places
 
 
-@functools.cache
+def _buttons(form):
+    return _captioned(form, ("TButton",))
+
+
 def texts(form):
-    """Every caption the window shows as it opens, with its box: x, y, width and height."""
-    boxes = {}
-    for widget in ET.parse(os.path.join(RESOURCES, form)).iter("widget"):
-        rect = widget.find("property[@name='geometry']/rect")
-        caption = widget.find("property[@name='text']/string")
-        if widget.get("class") in ("TButton", "TLabel") and rect is not None and caption is not None \
-                and (caption.text or "").strip():
-            boxes[caption.text] = tuple(int(rect.find(k).text) for k in ("x", "y", "width", "height"))
-    return boxes
+    """Every caption the window shows as it opens, with its box."""
+    return _captioned(form, ("TButton", "TLabel"))
 
 
 def button(form, caption):
